@@ -1,0 +1,785 @@
+// The cart tab and the order confirmation in the assembled main window,
+// against the reference server on loopback; the whole order from the search
+// to the server's order.
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+
+#include "anapencere.h"
+#include "busyindicator.h"
+#include "buyukharfkutusu.h"
+#include "dataset.h"
+#include "grid.h"
+#include "mesaj.h"
+#include "modal.h"
+#include "numberedit.h"
+#include "radiogroup.h"
+#include "seams.h"
+#include "sepetislem.h"
+#include "sepetkurallari.h"
+#include "sepetsekmesi.h"
+#include "sepetsunucu.h"
+#include "stil.h"
+#include "stoklistesi.h"
+#include "tform1.h"
+#include "tonaysip.h"
+#include "tstokayarinti.h"
+
+using namespace vlm;
+using vlm::test::SepetSunucusu;
+
+namespace {
+
+const QString kBaglantiYok = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
+const QString kUyari = QStringLiteral(
+    "Vadesi geçmiş bakiyeniz 12.345,60 TL (en eski 75 günlük). Lütfen ödemenizi "
+    "yapınız.");
+
+// The main window with every part in its place, on the server, with the
+// login record of a customer type.
+struct Pencere {
+  TForm1 form;
+  AnaPencereParcalari parcalar;
+  SepetSekmesi* sepet = nullptr;
+
+  Pencere(SepetSunucusu& s, int tip) {
+    form.bagc->setHostName(QStringLiteral("127.0.0.1"));
+    form.bagc->setPort(s.h().rpc.port());
+    form.bagc->setReadTimeout(20000);
+    form.sbilgi->Kopyala(*s.giris(tip));
+    parcalar = AnaPencereyiKur(form);
+    sepet = parcalar.sepet;
+    form.MusteriTipineUyarla(tip);
+    form.resize(1366, 700);
+    form.show();
+  }
+  ~Pencere() { bekle(); }
+
+  // Until the tab's task and its overdue checks have ended.
+  void bekle() {
+    QTRY_VERIFY_WITH_TIMEOUT(!sepet->mesgul(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(sepet->bakiyeKontrolleri(), 0, 30000);
+  }
+  // Shows the cart tab (again) and waits for its reload.
+  void sepeteGec() {
+    if (form.sPageControl1->currentWidget() == form.ssepet)
+      form.sPageControl1->setCurrentWidget(form.sstoklistesi);
+    form.sPageControl1->setCurrentWidget(form.ssepet);
+    bekle();
+  }
+  Grid* grid() const { return sepet->cxGrid2; }
+  // The cell of a dataset row, as the view shows it.
+  QModelIndex hucre(int satir, const char* alan) const {
+    return grid()->proxy()->index(grid()->shownRows().indexOf(satir),
+                                  grid()->columnIndex(QString::fromLatin1(alan)));
+  }
+  // A double click as the mouse makes it: a click, then the double click.
+  void ciftTikla(int satir, const char* alan) {
+    QTableView* v = grid()->view();
+    const QPoint yer = v->visualRect(hucre(satir, alan)).center();
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, yer);
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, yer);
+  }
+  void odakla(int satir, const char* alan) { grid()->view()->setCurrentIndex(hucre(satir, alan)); }
+  int sec(int satir) const { return form.sepet.intValue(satir, form.sepet.fieldIndex(u"SEC")); }
+  int sirano(int satir) const {
+    return form.sepet.intValue(satir, form.sepet.fieldIndex(u"SIRANO"));
+  }
+  QStringList toplamlar() const {
+    return {sepet->aratoplaml->text(), sepet->indiriml->text(), sepet->nettutarl->text(),
+            sepet->vergil->text(), sepet->geneltoplaml->text()};
+  }
+};
+
+// The five totals of the given rows of a cart, summed in whole cents.
+QStringList kurusToplamlari(const DataSet& ds, const QList<int>& satirlar) {
+  qint64 t = 0, i = 0, v = 0;
+  for (const int r : satirlar) {
+    t += std::llround(ds.floatValue(r, ds.fieldIndex(u"TUTAR")) * 100);
+    i += std::llround(ds.floatValue(r, ds.fieldIndex(u"INDIRIMTUTAR")) * 100);
+    v += std::llround(ds.floatValue(r, ds.fieldIndex(u"VERGITUTARI")) * 100);
+  }
+  return {TutarYazisi(t / 100.0), TutarYazisi(i / 100.0), TutarYazisi((t - i) / 100.0),
+          TutarYazisi(v / 100.0), TutarYazisi((t - i + v) / 100.0)};
+}
+
+QList<int> hepsi(int n) {
+  QList<int> l;
+  for (int i = 0; i < n; ++i) l << i;
+  return l;
+}
+
+// Runs `akis` with every modal window handed to `cevap`; returns how many
+// would have opened.
+int modalIle(const std::function<void()>& akis, const std::function<int(QDialog*)>& cevap) {
+  int acilan = 0;
+  setModalHook([&](QDialog* d) {
+    ++acilan;
+    d->show();
+    return cevap(d);
+  });
+  akis();
+  setModalHook({});
+  return acilan;
+}
+
+void radyoTikla(RadioGroup* g, int i) {
+  QTest::mouseClick(g->button(i), Qt::LeftButton, {}, QPoint(6, g->button(i)->height() / 2));
+}
+
+}  // namespace
+
+class SepetSekmesiTest : public QObject {
+  Q_OBJECT
+  std::unique_ptr<SepetSunucusu> s_;
+
+  // A window on a cart of `satir` lines (emptied first).
+  std::unique_ptr<Pencere> pencere(int tip, int satir) {
+    s_->sifirla();
+    auto p = std::make_unique<Pencere>(*s_, tip);
+    s_->sepetiBosalt(*p->form.sbilgi);
+    if (satir > 0) s_->sepeteDoldur(*p->form.sbilgi, satir);
+    s_->bakiyeUyarisi(kUyari);
+    return p;
+  }
+
+ private Q_SLOTS:
+  void initTestCase() {
+    qputenv("VLM_WEB_HOST", "127.0.0.1:1");  // the dialog's web picture fails at once
+    TTabColorControlStyleHook::kaydet();
+    StilUygula(QStringLiteral("Allports Red"));
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    setWaitHook([](int) {});
+    s_ = std::make_unique<SepetSunucusu>();
+  }
+  void cleanupTestCase() {
+    setWaitHook({});
+    setModalHook({});
+    s_.reset();
+  }
+
+  void showingReloadsDetachedThenCaptionTotalsAndWarning() {
+    auto p = pencere(3, 3);
+    QCOMPARE(p->form.sepet.fieldCount(), 0);
+    p->sepet->lbluyarbakiye->setText(QStringLiteral("eski"));
+    p->form.sPageControl1->setCurrentWidget(p->form.ssepet);
+    // While the reload runs.
+    QVERIFY(p->sepet->mesgul());
+    QVERIFY(p->grid()->isDetached());
+    QVERIFY(!p->grid()->isEnabled());
+    QVERIFY(!p->form.gifsepet->isHidden());
+    QVERIFY(!p->sepet->Button1->isEnabled());
+    QCOMPARE(p->sepet->lbluyarbakiye->text(), QString());
+    p->bekle();
+
+    QCOMPARE(p->form.sekmeBasligi(p->form.ssepet), QStringLiteral("3=Sepet"));
+    QCOMPARE(p->grid()->rowCount(), 3);
+    QVERIFY(!p->grid()->isDetached());
+    QVERIFY(p->grid()->isEnabled());
+    QVERIFY(p->form.gifsepet->isHidden());
+    QCOMPARE(p->toplamlar(), QStringList(5, QStringLiteral("0,00")));
+    QVERIFY(p->sepet->mesajGrubu->isHidden());
+    QCOMPARE(p->sepet->lbluyarbakiye->text(), kUyari);
+    QCOMPARE(s_->bakiyeSorgusu(), 1);
+    // The grid as the list gives it.
+    const DataSet& ds = p->form.sepet;
+    QCOMPARE(p->grid()->visibleFields(),
+             QStringList({"SEC", "VERILISTARIHI", "BARKOD", "FINISHKOD", "OEMNO", "STOKADI",
+                          "MIKTAR", "BIRIMFIYAT", "TUTAR", "INDIRIMYAZI", "NETBIRIMFIYAT", "KDV",
+                          "VERGITUTARI", "NETTUTAR", "VEREN"}));  // DURUM: hidden for type 3
+    QVERIFY(p->grid()->column(p->grid()->columnIndex(u"SEC")).kind == GridColumnKind::CheckBox);
+    QCOMPARE(p->grid()->rowHeight(), 60);
+    const QStringList sunulan = p->grid()->chooserCaptions();
+    for (const char* b : {"Sipariş No", "Tarih", "Kur", "Saat", "Açıklama", "OEM1", "DIGERADI",
+                          "Marka", "Ana Grup", "Özel Kod", "PKOD", "INDIRIMORANI4"})
+      QVERIFY2(sunulan.contains(QString::fromUtf8(b)), b);
+    for (const char* b :
+         {"SIRANO", "STOKNO", "İndirim Oranı %", "İndirim Tutar", "Kalan", "Cari Adı", "Durum"})
+      QVERIFY2(!sunulan.contains(QString::fromUtf8(b)), b);
+    double miktar = 0, net = 0;
+    for (int r = 0; r < 3; ++r) {
+      miktar += ds.floatValue(r, ds.fieldIndex(u"MIKTAR"));
+      net += ds.floatValue(r, ds.fieldIndex(u"NETTUTAR"));
+    }
+    QCOMPARE(p->grid()->footerText(u"VERILISTARIHI"), QStringLiteral("3"));
+    QCOMPARE(p->grid()->footerText(u"MIKTAR"), TutarYazisi(miktar));
+    QCOMPARE(p->grid()->footerText(u"NETTUTAR"), TutarYazisi(net));
+    QCOMPARE(ds.fieldByName(u"TUTAR")->displayFormat(), QStringLiteral("#,###,##0.00"));
+
+    // Showing again reloads and asks again.
+    s_->sepeteDoldur(*p->form.sbilgi, 1);
+    s_->bakiyeUyarisi(QString());
+    p->sepeteGec();
+    QCOMPARE(p->form.sekmeBasligi(p->form.ssepet), QStringLiteral("4=Sepet"));
+    QCOMPARE(p->sepet->lbluyarbakiye->text(), QString());
+    QCOMPARE(s_->bakiyeSorgusu(), 2);
+  }
+
+  void reloadWithoutServerKeepsTheRows() {
+    auto p = pencere(3, 2);
+    p->sepeteGec();
+    const int port = p->form.bagc->port();
+    p->form.bagc->setPort(1);
+    ScriptedMessages m;
+    p->sepeteGec();
+    // Eleven attempts and the message for the reload, eleven quiet ones for
+    // the overdue check.
+    QCOMPARE(m.shown().size(), 23);
+    QCOMPARE(m.texts().count(kBaglantiYok), 1);
+    QCOMPARE(p->grid()->rowCount(), 2);
+    QVERIFY(p->grid()->isEnabled());
+    QVERIFY(p->form.gifsepet->isHidden());
+    QCOMPARE(p->form.sekmeBasligi(p->form.ssepet), QStringLiteral("2=Sepet"));
+    QCOMPARE(p->sepet->lbluyarbakiye->text(), QString());
+    p->form.bagc->setPort(port);
+  }
+
+  void doubleClickTogglesOnSecElseOpensTheChange() {
+    auto p = pencere(3, 3);
+    p->sepeteGec();
+    const QStringList sifir(5, QStringLiteral("0,00"));
+    p->ciftTikla(1, "SEC");
+    QCOMPARE(p->sec(1), 1);
+    QCOMPARE(s_->secimler(), (QList<std::pair<int, int>>{{p->sirano(1), 1}}));
+    QCOMPARE(p->toplamlar(), kurusToplamlari(p->form.sepet, {1}));
+    QVERIFY(p->toplamlar() != sifir);
+    // Through the popup, the focused column "Seç".
+    p->odakla(2, "SEC");
+    p->sepet->satirDegistir->trigger();
+    QCOMPARE(p->sec(2), 1);
+    QCOMPARE(p->toplamlar(), kurusToplamlari(p->form.sepet, {1, 2}));
+    p->ciftTikla(1, "SEC");
+    QCOMPARE(p->sec(1), 0);
+    QCOMPARE(p->toplamlar(), kurusToplamlari(p->form.sepet, {2}));
+    QCOMPARE(s_->secimler().size(), 3);
+    QCOMPARE(s_->secimler().last(), std::pair(p->sirano(1), 0));
+
+    // Any other column opens the line's change dialog and marks nothing.
+    int acilan = modalIle(
+        [&] { p->ciftTikla(0, "STOKADI"); },
+        [](QDialog* d) { return qobject_cast<Tstokayarinti*>(d) ? int(QDialog::Rejected) : -1; });
+    QCOMPARE(acilan, 1);
+    acilan = modalIle(
+        [&] {
+          p->odakla(0, "BARKOD");
+          p->sepet->satirDegistir->trigger();
+        },
+        [](QDialog*) { return int(QDialog::Rejected); });
+    QCOMPARE(acilan, 1);
+    QCOMPARE(s_->secimler().size(), 3);
+    QVERIFY(s_->guncellemeler().isEmpty());  // cancelled: nothing sent
+    QCOMPARE(p->sec(0), 0);
+  }
+
+  void markAllTwentyAndUnmarkAll() {
+    auto p = pencere(3, 20);
+    p->sepeteGec();
+    p->form.araedit->setText(QStringLiteral("FREN"));
+    p->sepet->Button4->setFocus();
+    QTest::mouseClick(p->sepet->Button4, Qt::LeftButton);
+    QVERIFY(p->sepet->mesgul());
+    QVERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QVERIFY(!p->grid()->isEnabled());
+    QVERIFY(!p->sepet->Button1->isEnabled());
+    p->bekle();
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(s_->secimler().size(), 20);
+    for (int r = 0; r < 20; ++r) {
+      QCOMPARE(s_->secimler()[r], std::pair(p->sirano(r), 1));
+      QCOMPARE(p->sec(r), 1);
+    }
+    QCOMPARE(p->toplamlar(), kurusToplamlari(p->form.sepet, hepsi(20)));
+    QTRY_VERIFY(p->form.araedit->hasFocus());  // back to the search box
+    QCOMPARE(p->form.araedit->selectedText(), QStringLiteral("FREN"));
+
+    QTest::mouseClick(p->sepet->Button5, Qt::LeftButton);
+    p->bekle();
+    QCOMPARE(s_->secimler().size(), 40);
+    for (int r = 0; r < 20; ++r) QCOMPARE(p->sec(r), 0);
+    QCOMPARE(p->toplamlar(), QStringList(5, QStringLiteral("0,00")));
+    // The server holds the same marks: a reload shows none.
+    p->sepeteGec();
+    QCOMPARE(p->toplamlar(), QStringList(5, QStringLiteral("0,00")));
+  }
+
+  // A thousand lines: a thousand calls in the background, the window busy
+  // and responsive meanwhile, the totals exact to the cent.
+  void markAllThousandLines() {
+    auto p = pencere(3, 1000);
+    p->sepeteGec();
+    QCOMPARE(p->grid()->rowCount(), 1000);
+    int tik = 0;
+    QTimer saat;
+    connect(&saat, &QTimer::timeout, [&] { ++tik; });
+    saat.start(5);
+    p->sepet->Button4Click();
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    p->sepet->Button4Click();  // a second click while busy does nothing
+    p->bekle();
+    saat.stop();
+    QVERIFY2(tik > 3, qPrintable(QString::number(tik)));  // the event loop ran meanwhile
+    QCOMPARE(s_->secimler().size(), 1000);
+    QCOMPARE(p->toplamlar(), kurusToplamlari(p->form.sepet, hepsi(1000)));
+    // The server agrees after a reload.
+    p->sepeteGec();
+    QCOMPARE(p->toplamlar(), kurusToplamlari(p->form.sepet, hepsi(1000)));
+  }
+
+  // The server goes away after the seventh mark: the connection failure is
+  // reported once, only the seven lines the server has are marked, and the
+  // confirmation's amount is theirs.
+  void serverGoneDuringMarkAll() {
+    auto p = pencere(3, 30);
+    p->sepeteGec();
+    const int port = p->form.bagc->port();
+    s_->secimSonrasi([&](int n) {
+      if (n == 7) p->form.bagc->setPort(1);
+    });
+    ScriptedMessages m;
+    p->sepet->Button4Click();
+    p->bekle();
+    QCOMPARE(m.shown().size(), 12);
+    QCOMPARE(m.texts().last(), kBaglantiYok);
+    QCOMPARE(s_->secimler().size(), 7);
+    for (int r = 0; r < 30; ++r) QCOMPARE(p->sec(r), r < 7 ? 1 : 0);
+    const QStringList yedi = kurusToplamlari(p->form.sepet, hepsi(7));
+    QCOMPARE(p->toplamlar(), yedi);
+
+    p->form.bagc->setPort(port);
+    QString ozet;
+    modalIle([&] { p->sepet->Button1Click(); },
+             [&](QDialog* d) {
+               ozet = static_cast<TONAYSIP*>(d)->Label2->text();
+               return int(QDialog::Rejected);
+             });
+    QVERIFY2(ozet.endsWith(QStringLiteral("Tutar    : ") + yedi[4]), qPrintable(ozet));
+    // The next showing brings the server's marks: the same seven.
+    p->sepeteGec();
+    for (int r = 0; r < 30; ++r) QCOMPARE(p->sec(r), r < 7 ? 1 : 0);
+  }
+
+  void changeFlowSendsTheDialogsQuantityAndPriceWithTheStoredRates() {
+    auto p = pencere(2, 0);  // a manager: price and rates can be edited
+    const TSonucBilgisi& b = *p->form.sbilgi;
+    const auto urunler = s_->h().methods->StokAraGetir(QStringLiteral("A"), &b);
+    const int stokno = urunler->intValue(5, urunler->fieldIndex(u"STOK_STOKNO"));
+    QCOMPARE(s_->h().methods->SepetEkle2(&b, b.CARINO(), stokno, {}, {}, 3, 0, 80, 10, b.Sirano(),
+                                         0, 5, 2.5, 1),
+             1);
+    p->sepeteGec();
+    p->ciftTikla(0, "SEC");  // marked: the change must reach the totals
+    s_->sifirla();
+    const SepetSatiri satir = SepetSatiriOku(p->form.sepet);
+    const int acilan = modalIle([&] { p->ciftTikla(0, "STOKADI"); },
+                                [&](QDialog* d) {
+                                  auto* t = static_cast<Tstokayarinti*>(d);
+                                  [&] {
+                                    QCOMPARE(t->stokno, stokno);
+                                    QCOMPARE(t->barkod->text(), satir.barkod);
+                                    QCOMPARE(t->adi->text(), satir.stokadi);
+                                    QCOMPARE(t->kdvoran, satir.kdv);
+                                    QCOMPARE(t->adet->value(), 3);
+                                    QCOMPARE(t->birimfiyat->value(), 80.0);
+                                    QCOMPARE(t->edindirim1->value(), 10.0);
+                                    QCOMPARE(t->edindirim4->value(), 1.0);
+                                    QVERIFY(t->GridPanel2->isVisible());
+                                    QVERIFY(!t->birimfiyat->isReadOnly());
+                                    QCOMPARE(t->fiyatlbl->text(), QStringLiteral("Fiyat:"));
+                                  }();
+                                  t->adet->setValue(7);
+                                  t->birimfiyat->setValue(88.25);
+                                  t->edindirim1->setValue(50);  // shown, never sent
+                                  t->edindirim3->setValue(0);
+                                  QTest::mouseClick(t->ParcaliTus1, Qt::LeftButton);
+                                  return t->result();
+                                });
+    QCOMPARE(acilan, 1);
+    QCOMPARE(s_->guncellemeler().size(), 1);
+    const test::GuncelleCagrisi g = s_->guncellemeler()[0];
+    QCOMPARE(g.stokno, 0);
+    QCOMPARE(g.sepetsirano, satir.sirano);
+    QCOMPARE(g.miktar, 7.0);
+    QCOMPARE(g.fiyat, 88.25);
+    QCOMPARE((Oranlar{g.ind1, g.ind2, g.ind3, g.ind4}), (Oranlar{10, 5, 2.5, 1}));
+    QCOMPARE(s_->sepetVerSayisi(), 2);  // reloaded by the call and by the flow
+    QCOMPARE(p->form.sepet.floatValue(0, p->form.sepet.fieldIndex(u"MIKTAR")), 7.0);
+    QCOMPARE(p->sec(0), 1);
+    QCOMPARE(p->toplamlar(), kurusToplamlari(p->form.sepet, {0}));
+  }
+
+  void deleteALineAsksFirst() {
+    auto p = pencere(3, 2);
+    p->sepeteGec();
+    const int silinen = p->sirano(1);
+    ScriptedMessages m;
+    m.queue(mrNo);
+    p->odakla(1, "BARKOD");
+    p->sepet->satirSil->trigger();
+    QCOMPARE(m.texts(), QStringList{"Satırı silmek istiyor musunuz "});
+    QCOMPARE(m.shown()[0].tur, int(mtSoru));
+    QCOMPARE(m.shown()[0].dugmeler, unsigned(mbYes | mbNo));
+    QCOMPARE(m.shown()[0].varsayilan, mbNo);
+    QCOMPARE(s_->sepet(p->form.sbilgi->CARINO())->rowCount(), 2);
+
+    m.clear();
+    m.queue(mrYes);
+    p->odakla(1, "BARKOD");
+    p->sepet->satirSil->trigger();
+    QCOMPARE(m.texts(), (QStringList{"Satırı silmek istiyor musunuz ", "Satır silindi !"}));
+    QCOMPARE(m.shown()[1].tur, int(mtBilgi));
+    const auto sunucuda = s_->sepet(p->form.sbilgi->CARINO());
+    QCOMPARE(sunucuda->rowCount(), 1);
+    QVERIFY(SatirTamsayi(*sunucuda, u"SIRANO") != silinen);
+    QCOMPARE(p->grid()->rowCount(), 1);
+    QCOMPARE(p->form.sekmeBasligi(p->form.ssepet), QStringLiteral("1=Sepet"));
+  }
+
+  void deleteAllOnlyOnAnOpenCartAndOnlyOnYes() {
+    // Not loaded yet, and loaded but empty: nothing is asked.
+    auto p = pencere(3, 0);
+    ScriptedMessages m;
+    p->sepet->hepsiniSil->trigger();
+    p->sepeteGec();
+    p->sepet->hepsiniSil->trigger();
+    QVERIFY(m.shown().isEmpty());
+
+    s_->sepeteDoldur(*p->form.sbilgi, 2);
+    p->sepeteGec();
+    for (const int cevap : {int(mrCancel), int(mrNo)}) {  // the close button, "Hayır"
+      m.clear();
+      m.queue(cevap);
+      p->sepet->hepsiniSil->trigger();
+      QCOMPARE(m.texts(), QStringList{"Tüm Sepeti Silmek İstiyor musunuz "});
+      QCOMPARE(m.shown()[0].varsayilan, mbNo);
+      QCOMPARE(s_->sepet(p->form.sbilgi->CARINO())->rowCount(), 2);
+      QCOMPARE(p->grid()->rowCount(), 2);
+    }
+    m.clear();
+    m.queue(mrYes);
+    p->sepet->hepsiniSil->trigger();
+    QCOMPARE(m.texts(), (QStringList{"Tüm Sepeti Silmek İstiyor musunuz ", "Sepet Silindi !"}));
+    QCOMPARE(s_->sepet(p->form.sbilgi->CARINO())->rowCount(), 0);
+    QCOMPARE(p->grid()->rowCount(), 0);
+    QCOMPARE(p->form.sekmeBasligi(p->form.ssepet), QStringLiteral("0=Sepet"));
+  }
+
+  void sendWithoutMarksOpensNothing() {
+    auto p = pencere(3, 2);
+    ScriptedMessages m;
+    auto gonder = [&] {
+      return modalIle([&] { p->sepet->Button1Click(); }, [](QDialog*) { return 0; });
+    };
+    QCOMPARE(gonder(), 0);  // not loaded
+    p->sepeteGec();
+    QCOMPARE(gonder(), 0);  // no marks
+    QCOMPARE(m.texts(), QStringList(2, QStringLiteral("Gönderilecek Parça Yok ")));
+    QCOMPARE(m.shown()[0].tur, int(mtUyari));
+  }
+
+  // The confirmation over the fixture's lists: four delivery modes, three
+  // cargo types with two, one and three companies.
+  void confirmationChecksInOrderAndRefusedOrderKeepsTheCart() {
+    auto p = pencere(3, 3);
+    p->sepeteGec();
+    p->ciftTikla(0, "SEC");
+    p->ciftTikla(2, "SEC");
+    const QString genel = p->sepet->geneltoplaml->text();
+    s_->siparisSonucu(false);
+    ScriptedMessages m;
+    const int acilan = modalIle(
+        [&] { QTest::mouseClick(p->sepet->Button1, Qt::LeftButton); },
+        [&](QDialog* d) {
+          auto* o = qobject_cast<TONAYSIP*>(d);
+          if (!o) return 0;
+          [&] {
+            QCOMPARE(o->windowTitle(), QStringLiteral("Sipariş Onay"));
+            QCOMPARE(o->size(), QSize(894, 526));
+            QCOMPARE(o->Label2->text(), SiparisOzeti(*p->form.sbilgi, genel));
+            QVERIFY(o->Label2->font().fixedPitch());
+            QCOMPARE(o->Label3->text(), kUyari);  // repeated here
+            QVERIFY(o->Label3->isVisible());
+            QCOMPARE(o->Label1->text(), QStringLiteral("Yukarıda bilgileri verilen siparişi "
+                                                       "onaylıyor musunuz ?"));
+            QCOMPARE(o->teslimbox->count(), 4);
+            QCOMPARE(o->teslimbox->itemIndex(), 1);  // the second
+            QCOMPARE(o->boxkargo->count(), 3);
+            QCOMPARE(o->boxkargo->itemIndex(), -1);
+            QCOMPARE(o->kargocombo->count(), 0);
+          }();
+          const QString evet[] = {"Lütfen Teslim Durumu Seçiniz !", "Lütfen Kargo Türünü Seçiniz !",
+                                  "Lütfen Kargo  Seçiniz !"};
+          o->teslimbox->setItemIndex(-1);
+          QTest::mouseClick(o->Button1, Qt::LeftButton);
+          radyoTikla(o->teslimbox, 3);
+          QTest::mouseClick(o->Button1, Qt::LeftButton);
+          radyoTikla(o->boxkargo, 0);  // two companies
+          [&] {
+            QCOMPARE(o->kargocombo->count(), 3);
+            QCOMPARE(o->kargocombo->itemText(0), QStringLiteral(" "));
+            QCOMPARE(o->kargocombo->currentIndex(), 0);
+            QCOMPARE(o->uyarikargo->text(), QString());
+          }();
+          QTest::mouseClick(o->Button1, Qt::LeftButton);
+          [&] {
+            QCOMPARE(m.texts(), QStringList(std::begin(evet), std::end(evet)));
+            for (const MesajIstegi& i : m.shown()) QCOMPARE(i.tur, int(mtUyari));
+            QCOMPARE(o->focusWidget(), o->kargocombo);
+            QVERIFY(o->isVisible());
+          }();
+          o->kargocombo->setCurrentIndex(1);
+          const QString ilkUyari = o->uyarikargo->text();
+          o->kargocombo->setCurrentIndex(2);  // no warning of its own
+          [&] {
+            QVERIFY(!ilkUyari.isEmpty());
+            QCOMPARE(o->uyarikargo->text(), QString());
+          }();
+          o->kargocombo->setCurrentIndex(1);
+          radyoTikla(o->boxkargo, 1);  // one company: chosen at once
+          [&] {
+            QCOMPARE(o->kargocombo->count(), 2);
+            QCOMPARE(o->kargocombo->currentIndex(), 1);
+            QCOMPARE(o->kargocombo->currentText(), QStringLiteral("Hızırlı Kargo"));
+            QCOMPARE(o->uyarikargo->text(), QStringLiteral("16:00'dan sonraki siparişler "
+                                                           "ertesi gün çıkar."));
+          }();
+          o->aciklamagir->setPlainText(QStringLiteral("Acele"));
+          m.clear();
+          QTest::mouseClick(o->Button1, Qt::LeftButton);
+          return o->result();
+        });
+    QCOMPARE(acilan, 1);
+    QCOMPARE(m.texts(), QStringList{"Sipariş Göndermede Hata"});
+    QCOMPARE(m.shown()[0].tur, int(mtHata));
+    QCOMPARE(s_->siparisler().size(), 1);
+    const test::SiparisCagrisi o = s_->siparisler()[0];
+    QCOMPARE(o.aciklama, QStringLiteral("Acele"));
+    QCOMPARE(o.carino, p->form.sbilgi->CARINO());
+    // Refused: the cart and its marks stay, here and on the server.
+    QCOMPARE(p->grid()->rowCount(), 3);
+    QCOMPARE(p->sec(0), 1);
+    QCOMPARE(p->sec(2), 1);
+    QCOMPARE(s_->sepet(p->form.sbilgi->CARINO())->rowCount(), 3);
+    QCOMPARE(p->sepet->geneltoplaml->text(), genel);
+  }
+
+  void oneTwoThreeOrNoDeliveryModes() {
+    for (const int adet : {0, 1, 2, 3}) {
+      server::test::ServerHarness bos(false);
+      for (int i = 0; i < adet; ++i) bos.store->addDeliveryMode(QStringLiteral("Teslim %1").arg(i));
+      const int tur = bos.store->addCargoType(QStringLiteral("Tür"));
+      bos.store->addCargoCompany(tur, QStringLiteral("Tek Kargo"), QStringLiteral("Uyarı"));
+      auto c = bos.connect();
+      c->close();
+      TSonucBilgisi b;
+      ScriptedMessages m;
+      TONAYSIP o(nullptr, c.get(), QString(), &b, QStringLiteral("0,00"));
+      o.show();
+      QCOMPARE(o.teslimbox->count(), adet);
+      QCOMPARE(o.teslimbox->itemIndex(), TeslimOnSecimi(adet));
+      QCOMPARE(o.Label3->isVisible(), false);  // no warning
+      radyoTikla(o.boxkargo, 0);
+      QCOMPARE(o.kargocombo->currentText(), QStringLiteral("Tek Kargo"));
+      QTest::mouseClick(o.Button1, Qt::LeftButton);
+      if (adet == 0) {
+        QCOMPARE(m.texts(), QStringList{"Lütfen Teslim Durumu Seçiniz !"});
+        QCOMPARE(o.result(), 0);
+      } else {
+        QVERIFY(m.shown().isEmpty());
+        QCOMPARE(o.result(), int(QDialog::Accepted));
+        QCOMPARE(o.td, o.teslimbox->itemId(TeslimOnSecimi(adet)));
+        QCOMPARE(o.kt, tur);
+        QVERIFY(o.KN > 0);
+      }
+      QVERIFY(!c->isOpen());
+    }
+  }
+
+  void widthRuleByTheScreensWidth() {
+    auto p = pencere(3, 3);
+    p->sepeteGec();
+    Grid* g = p->grid();
+    g->bestFit();
+    QMap<QString, int> enIyi;
+    for (const QString& f : g->visibleFields()) enIyi[f] = g->columnWidth(f);
+    p->sepet->SutunGenislikleri(1153);
+    const int adim = (g->width() - 30) / 21;  // the visible weights add up to 21
+    QCOMPARE(g->columnWidth(u"SEC"), adim);
+    QCOMPARE(g->columnWidth(u"STOKADI"), 3 * adim);
+    QCOMPARE(g->columnWidth(u"BARKOD"), 2 * adim);
+    p->sepet->SutunGenislikleri(1152);
+    for (const QString& f : g->visibleFields()) QCOMPARE(g->columnWidth(f), enIyi[f]);
+  }
+
+  void customerTypeColumns() {
+    struct Case {
+      int tip;
+      bool durum, kalan;
+    };
+    for (const Case c :
+         {Case{1, true, true}, Case{2, true, true}, Case{3, false, false}, Case{4, true, false}}) {
+      auto p = pencere(c.tip, 0);
+      Grid* g = p->grid();
+      QCOMPARE(g->isColumnVisible(u"DURUM"), c.durum);
+      QCOMPARE(g->chooserCaptions().contains("Durum"), c.durum);
+      QCOMPARE(g->isColumnVisible(u"KALAN"), c.kalan);
+      QCOMPARE(g->chooserCaptions().contains("Kalan"), c.kalan);
+    }
+  }
+
+  void excelKaydetWritesTheGrid() {
+    auto p = pencere(3, 3);
+    p->sepeteGec();
+    QTemporaryDir dir;
+    QList<SaveDialogRequest> sorulan;
+    setSaveDialogHook([&](const SaveDialogRequest& r) {
+      sorulan << r;
+      return dir.filePath(QStringLiteral("sepet.xlsx"));
+    });
+    QTest::mouseClick(p->sepet->Button2, Qt::LeftButton);
+    setSaveDialogHook({});
+    QCOMPARE(sorulan.size(), 1);
+    QCOMPARE(sorulan[0].filtre, QStringLiteral("Excel|*.xls*"));
+    QFile f(dir.filePath(QStringLiteral("sepet.xls")));
+    QVERIFY(f.exists());
+    QVERIFY(f.size() > 512);
+  }
+
+  // The order of the overview, through the windows: search, double click,
+  // quantity, OK; the cart, a mark, "Gönder", delivery, cargo type and
+  // company, "Evet". The server then holds the order with those choices and
+  // the cart no longer holds the line.
+  void wholeOrderFromSearchToServer() {
+    auto p = pencere(3, 0);
+    const TSonucBilgisi& b = *p->form.sbilgi;
+    const int hesap = b.CARINO();
+    const int onceki = s_->h().store->previousOrders(hesap).rowCount();
+    ScriptedMessages m;
+
+    // Search.
+    p->form.araedit->setFocus();
+    QTest::keyClicks(p->form.araedit, "fren");
+    QTest::keyClick(p->form.araedit, Qt::Key_Return);
+    StokListesi* liste = p->parcalar.stokListesi;
+    QTRY_VERIFY_WITH_TIMEOUT(!liste->aramaSuruyor(), 20000);
+    QVERIFY(liste->stok().rowCount() > 2);
+
+    // Double click on a product, quantity 5, OK.
+    Grid* sg = liste->cxGrid1;
+    const int urunSatiri = sg->shownRow(2);
+    const int stokno = liste->stok().intValue(urunSatiri, liste->stok().fieldIndex(u"STOK_STOKNO"));
+    const QModelIndex urun = sg->proxy()->index(2, sg->columnIndex(u"ADI"));
+    int acilan = modalIle(
+        [&] {
+          QTest::mouseDClick(sg->view()->viewport(), Qt::LeftButton, {},
+                             sg->view()->visualRect(urun).center());
+        },
+        [&](QDialog* d) {
+          auto* t = qobject_cast<Tstokayarinti*>(d);
+          if (!t) return 0;
+          QLineEdit* adet = t->adet->findChild<QLineEdit*>();
+          adet->selectAll();
+          QTest::keyClicks(adet, "5");
+          QTest::mouseClick(t->ParcaliTus1, Qt::LeftButton);
+          return t->result();
+        });
+    QCOMPARE(acilan, 1);
+    QCOMPARE(s_->sepet(hesap)->rowCount(), 1);
+
+    // The cart tab, the line marked.
+    QTabBar* sekmeler = p->form.sPageControl1->tabBar();
+    QTest::mouseClick(sekmeler, Qt::LeftButton, {},
+                      sekmeler->tabRect(p->form.sPageControl1->indexOf(p->form.ssepet)).center());
+    p->bekle();
+    QCOMPARE(p->form.sekmeBasligi(p->form.ssepet), QStringLiteral("1=Sepet"));
+    QCOMPARE(SatirTamsayi(p->form.sepet, u"STOKNO"), stokno);
+    p->ciftTikla(0, "SEC");
+    QCOMPARE(p->sec(0), 1);
+    const QString genel = p->sepet->geneltoplaml->text();
+    QVERIFY(genel != QStringLiteral("0,00"));
+
+    // "Gönder": delivery "Servis Aracı ile", cargo type "Anlaşmalı Ambar",
+    // company "Ege Hattı Ambar", a note, "Evet".
+    QString ozet;
+    acilan = modalIle([&] { QTest::mouseClick(p->sepet->Button1, Qt::LeftButton); },
+                      [&](QDialog* d) {
+                        auto* o = qobject_cast<TONAYSIP*>(d);
+                        if (!o) return 0;
+                        ozet = o->Label2->text();
+                        radyoTikla(o->teslimbox, 2);
+                        radyoTikla(o->boxkargo, 2);
+                        o->kargocombo->setCurrentIndex(o->kargocombo->findText("Ege Hattı Ambar"));
+                        o->aciklamagir->setFocus();
+                        QTest::keyClicks(o->aciklamagir, "Pazartesi teslim");
+                        QTest::mouseClick(o->Button1, Qt::LeftButton);
+                        return o->result();
+                      });
+    QCOMPARE(acilan, 1);
+    QVERIFY(ozet.endsWith(QStringLiteral("Tutar    : ") + genel));
+    QCOMPARE(m.texts(), QStringList{"Siparişiniz Gönderildi !"});
+    QCOMPARE(m.shown()[0].tur, int(mtBilgi));
+
+    // The server's order and cart.
+    const server::Table siparisler = s_->h().store->previousOrders(hesap);
+    QCOMPARE(siparisler.rowCount(), onceki + 1);
+    QCOMPARE(siparisler.value(0, "TESLIM").toString(), QStringLiteral("Servis Aracı ile"));
+    QCOMPARE(siparisler.value(0, "KARGO").toString(), QStringLiteral("Anlaşmalı Ambar"));
+    QCOMPARE(siparisler.value(0, "KARGOADI").toString(), QStringLiteral("Ege Hattı Ambar"));
+    QCOMPARE(siparisler.value(0, "VERENINNOTU").toString(), QStringLiteral("Pazartesi teslim"));
+    QCOMPARE(TutarYazisi(siparisler.value(0, "TUTAR").toDouble()), genel);
+    const server::Table satirlar =
+        s_->h().store->orderLines(hesap, siparisler.value(0, "IDNO").toInt(), 0, false);
+    QCOMPARE(satirlar.rowCount(), 1);
+    QCOMPARE(satirlar.value(0, "STOKNO").toInt(), stokno);
+    QCOMPARE(satirlar.value(0, "MIKTAR").toDouble(), 5.0);
+    QCOMPARE(s_->sepet(hesap)->rowCount(), 0);
+    QCOMPARE(p->grid()->rowCount(), 0);  // reloaded
+    QCOMPARE(p->toplamlar(), QStringList(5, QStringLiteral("0,00")));
+  }
+
+  // Pictures for looking at: the cart tab with a few lines, two of them
+  // marked, and the confirmation with its choices made.
+  void screenshots() {
+    const QString klasor = qEnvironmentVariable("VLM_TEST_SHOTS");
+    if (klasor.isEmpty()) QSKIP("VLM_TEST_SHOTS names the folder for the pictures");
+    auto p = pencere(4, 6);
+    p->form.AnaBilgiAl();
+    p->sepeteGec();
+    p->ciftTikla(1, "SEC");
+    p->ciftTikla(3, "SEC");
+    p->form.resize(1920, 760);
+    p->sepet->SutunGenislikleri(1920);
+    QTest::qWait(50);
+    p->form.grab().save(klasor + QStringLiteral("/sepet.png"), "PNG");
+    modalIle([&] { p->sepet->Button1Click(); },
+             [&](QDialog* d) {
+               auto* o = static_cast<TONAYSIP*>(d);
+               radyoTikla(o->boxkargo, 0);
+               o->kargocombo->setCurrentIndex(1);
+               o->aciklamagir->setPlainText(QStringLiteral("Öğleden önce teslim rica ederiz."));
+               QTest::qWait(50);
+               o->grab().save(klasor + QStringLiteral("/tonaysip.png"), "PNG");
+               return int(QDialog::Rejected);
+             });
+  }
+};
+
+QTEST_MAIN(SepetSekmesiTest)
+#include "test_sepetsekmesi.moc"
