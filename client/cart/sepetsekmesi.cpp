@@ -1,6 +1,10 @@
 #include "sepetsekmesi.h"
 
 #include "async.h"
+#include "cerceve.h"
+#include "oturum.h"
+#include "records.h"
+#include "sayfa.h"
 #include "busyindicator.h"
 #include "buyukharfkutusu.h"
 #include "connection.h"
@@ -8,16 +12,12 @@
 #include "grid.h"
 #include "mesaj.h"
 #include "modal.h"
-#include "numberedit.h"
-#include "picturebox.h"
 #include "pictures.h"
 #include "sayibicim.h"
 #include "sekme.h"
 #include "sepetislem.h"
 #include "sepetkurallari.h"
-#include "tform1.h"
 #include "tonaysip.h"
-#include "tstokayarinti.h"
 #include "uithread.h"
 #include "urunekle.h"
 
@@ -32,8 +32,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QSpinBox>
-#include <QTabWidget>
 #include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -151,68 +149,36 @@ QLabel* toplamEtiketi(QGridLayout* g, int satir, const QString& baslik, const ch
   return l;
 }
 
-// A product dialog filled from a cart line, as the change flow shows it.
-std::unique_ptr<Tstokayarinti> degisimDiyalogu(TForm1& form, const SepetSatiri& satir) {
-  std::unique_ptr<Tstokayarinti> d(Tstokayarinti::Ac(&form, satir.stokno));
-  UrunResmiAl(form, satir.stokno, d->Image1);
-  d->barkod->setText(satir.barkod);
-  d->adi->setText(satir.stokadi);
-  d->marka->setText(satir.marka);
-  d->finishkod->setText(satir.finishkod);
-  d->model->setText(satir.model);
-  d->kdvoran = satir.kdv;
-  d->edindirim1->setValue(satir.oranlar[0]);
-  d->edindirim2->setValue(satir.oranlar[1]);
-  d->edindirim3->setValue(satir.oranlar[2]);
-  d->edindirim4->setValue(satir.oranlar[3]);
-  const int tip = form.sbilgi->MusteriTipi();
-  if (tip == 1 || tip == 2) {
-    d->KilidiAc();
-    d->GridPanel2->setVisible(true);
-  }
-  d->birimfiyat->setValue(satir.birimfiyat);
-  // A line above the box's limit keeps its quantity: an OK meant for the
-  // price must not cut it down.
-  const double m = std::isfinite(satir.miktar) ? satir.miktar : 1;
-  const int miktar = int(std::lround(std::clamp(m, 1.0, double(std::numeric_limits<int>::max()))));
-  d->adet->setMaximum(std::max(d->adet->maximum(), miktar));
-  d->adet->setValue(miktar);
-  return d;
-}
-
 }  // namespace
 
-// The link between the cart dataset and the tab: the dataset holds it in its
-// observer, so it ends with the dataset.
-struct SepetSekmesi::Izleyici {
-  SepetSekmesi* sekme = nullptr;
-};
-
-SepetSekmesi::SepetSekmesi(TForm1& form) : QObject(&form), form_(form) {
+SepetSekmesi::SepetSekmesi(Cerceve& cerceve, Oturum& oturum)
+    : cerceve_(cerceve), oturum_(oturum) {
   setObjectName(QStringLiteral("sepetsekmesi"));
-  QWidget* sayfa = form.ssepet;
+  Sayfa* sayfa = sayfa_ = new Sayfa;
+  gifsepet_ = cerceve.sayfaEkle(sayfa, {QStringLiteral("ssepet"), kBaslik, 8,
+                                        QStringLiteral("gifsepet")});
   sayfa->setStyleSheet(QLatin1String(kStil));
   auto* yerlesim = new QVBoxLayout(sayfa);
   yerlesim->setContentsMargins(0, 0, 0, 0);
   yerlesim->setSpacing(0);
 
   QHBoxLayout* sh = serit(yerlesim, "sepetSeridi", 5);
-  Button4 = dugme(QStringLiteral("Hepsini Seç"), "Button4");
-  Button5 = dugme(QStringLiteral("Seçimleri Kaldır"), "Button5");
-  lbluyarbakiye = new QLabel;
-  lbluyarbakiye->setObjectName(QStringLiteral("lbluyarbakiye"));
-  lbluyarbakiye->setWordWrap(true);
-  QFont uf = lbluyarbakiye->font();
+  ui_.Button4 = dugme(QStringLiteral("Hepsini Seç"), "Button4");
+  ui_.Button5 = dugme(QStringLiteral("Seçimleri Kaldır"), "Button5");
+  ui_.lbluyarbakiye = new QLabel;
+  ui_.lbluyarbakiye->setObjectName(QStringLiteral("lbluyarbakiye"));
+  ui_.lbluyarbakiye->setWordWrap(true);
+  QFont uf = ui_.lbluyarbakiye->font();
   uf.setPixelSize(14);
   uf.setBold(true);
-  lbluyarbakiye->setFont(uf);
-  sh->addWidget(Button4);
-  sh->addWidget(Button5);
+  ui_.lbluyarbakiye->setFont(uf);
+  sh->addWidget(ui_.Button4);
+  sh->addWidget(ui_.Button5);
   sh->addSpacing(10);
-  sh->addWidget(lbluyarbakiye, 1);
+  sh->addWidget(ui_.lbluyarbakiye, 1);
 
-  cxGrid2 = new Grid;
-  cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
+  ui_.cxGrid2 = new Grid;
+  ui_.cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
   GridLook gorunum = GridLook::standard();
   gorunum.rowHeight = 60;
   gorunum.headerHeight = 40;
@@ -221,113 +187,97 @@ SepetSekmesi::SepetSekmesi(TForm1& form) : QObject(&form), form_(form) {
   gorunum.headerFont = gorunum.effectiveHeaderFont();
   gorunum.headerFont.setPixelSize(12);
   gorunum.headerFontSet = true;
-  cxGrid2->setLook(gorunum);
-  cxGrid2->setHeaderFilters(false);
-  cxGrid2->setIncrementalSearch(true);
-  cxGrid2->setColumns(sepetSutunlari());
-  cxGrid2->setFooterSummaries({GridSummary(GridSummary::Count, "VERILISTARIHI"),
+  ui_.cxGrid2->setLook(gorunum);
+  ui_.cxGrid2->setHeaderFilters(false);
+  ui_.cxGrid2->setIncrementalSearch(true);
+  ui_.cxGrid2->setColumns(sepetSutunlari());
+  ui_.cxGrid2->setFooterSummaries({GridSummary(GridSummary::Count, "VERILISTARIHI"),
                                GridSummary(GridSummary::Sum, "MIKTAR"),
                                GridSummary(GridSummary::Sum, "NETTUTAR")});
-  cxGrid2->setDataSet(&form.sepet);
-  yerlesim->addWidget(cxGrid2, 1);
+  ui_.cxGrid2->setDataSet(&oturum.sepet());
+  yerlesim->addWidget(ui_.cxGrid2, 1);
 
   QHBoxLayout* ah = serit(yerlesim, "sepetAltSerit", 6);
-  Button1 = dugme(QStringLiteral("Gönder"), "Button1");
-  Button2 = dugme(QStringLiteral("Excel Kaydet"), "Button2");
-  ah->addWidget(Button1);
-  ah->addWidget(Button2);
+  ui_.Button1 = dugme(QStringLiteral("Gönder"), "Button1");
+  ui_.Button2 = dugme(QStringLiteral("Excel Kaydet"), "Button2");
+  ah->addWidget(ui_.Button1);
+  ah->addWidget(ui_.Button2);
   ah->addStretch(1);
 
   // The totals: kept up to date, never shown; "Gönder" reads them.
-  mesajGrubu = new QGroupBox(QStringLiteral("Mesaj"), sayfa);
-  mesajGrubu->setObjectName(QStringLiteral("mesajGrubu"));
-  auto* tg = new QGridLayout(mesajGrubu);
-  aratoplaml = toplamEtiketi(tg, 0, QStringLiteral("Toplam:"), "aratoplaml");
-  indiriml = toplamEtiketi(tg, 1, QStringLiteral("İndirim Toplam:"), "indiriml");
-  nettutarl = toplamEtiketi(tg, 2, QStringLiteral("Ara Toplam:"), "nettutarl");
-  vergil = toplamEtiketi(tg, 3, QStringLiteral("Vergi:"), "vergil");
-  geneltoplaml = toplamEtiketi(tg, 4, QStringLiteral("Genel Toplam:"), "geneltoplaml");
-  QFont kalin = geneltoplaml->font();
+  ui_.mesajGrubu = new QGroupBox(QStringLiteral("Mesaj"), sayfa);
+  ui_.mesajGrubu->setObjectName(QStringLiteral("mesajGrubu"));
+  auto* tg = new QGridLayout(ui_.mesajGrubu);
+  ui_.aratoplaml = toplamEtiketi(tg, 0, QStringLiteral("Toplam:"), "aratoplaml");
+  ui_.indiriml = toplamEtiketi(tg, 1, QStringLiteral("İndirim Toplam:"), "indiriml");
+  ui_.nettutarl = toplamEtiketi(tg, 2, QStringLiteral("Ara Toplam:"), "nettutarl");
+  ui_.vergil = toplamEtiketi(tg, 3, QStringLiteral("Vergi:"), "vergil");
+  ui_.geneltoplaml = toplamEtiketi(tg, 4, QStringLiteral("Genel Toplam:"), "geneltoplaml");
+  QFont kalin = ui_.geneltoplaml->font();
   kalin.setBold(true);
-  geneltoplaml->setFont(kalin);
-  mesajGrubu->setVisible(false);
+  ui_.geneltoplaml->setFont(kalin);
+  ui_.mesajGrubu->setVisible(false);
 
-  popsepet = new QMenu(cxGrid2);
-  popsepet->setObjectName(QStringLiteral("popsepet"));
-  satirDegistir = popsepet->addAction(QStringLiteral("Satır Değiştir"));
-  popsepet->addSeparator();
-  satirSil = popsepet->addAction(QStringLiteral("Satır Sil"));
-  popsepet->addSeparator();
-  hepsiniSil = popsepet->addAction(QStringLiteral("Hepsini Sil"));
-  cxGrid2->setPopupMenu(popsepet);
+  ui_.popsepet = new QMenu(ui_.cxGrid2);
+  ui_.popsepet->setObjectName(QStringLiteral("popsepet"));
+  ui_.satirDegistir = ui_.popsepet->addAction(QStringLiteral("Satır Değiştir"));
+  ui_.popsepet->addSeparator();
+  ui_.satirSil = ui_.popsepet->addAction(QStringLiteral("Satır Sil"));
+  ui_.popsepet->addSeparator();
+  ui_.hepsiniSil = ui_.popsepet->addAction(QStringLiteral("Hepsini Sil"));
+  ui_.cxGrid2->setPopupMenu(ui_.popsepet);
 
-  connect(satirDegistir, &QAction::triggered, this, &SepetSekmesi::cxGridDBTableView1DblClick);
-  connect(satirSil, &QAction::triggered, this, &SepetSekmesi::SatirSilClick);
-  connect(hepsiniSil, &QAction::triggered, this, &SepetSekmesi::HepsiniSilClick);
-  connect(cxGrid2, &Grid::rowDoubleClicked, this, &SepetSekmesi::cxGridDBTableView1DblClick);
-  connect(cxGrid2, &Grid::resized, this, [this] {
-    if (cxGrid2->isEnabled()) SutunGenislikleri();
+  connect(ui_.satirDegistir, &QAction::triggered, this, &SepetSekmesi::cxGridDBTableView1DblClick);
+  connect(ui_.satirSil, &QAction::triggered, this, &SepetSekmesi::SatirSilClick);
+  connect(ui_.hepsiniSil, &QAction::triggered, this, &SepetSekmesi::HepsiniSilClick);
+  connect(ui_.cxGrid2, &Grid::rowDoubleClicked, this, &SepetSekmesi::cxGridDBTableView1DblClick);
+  connect(ui_.cxGrid2, &Grid::resized, this, [this] {
+    if (ui_.cxGrid2->isEnabled()) SutunGenislikleri();
   });
-  connect(Button4, &QPushButton::clicked, this, &SepetSekmesi::Button4Click);
-  connect(Button5, &QPushButton::clicked, this, &SepetSekmesi::Button5Click);
-  connect(Button1, &QPushButton::clicked, this, &SepetSekmesi::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &SepetSekmesi::Button2Click);
-  connect(form.sPageControl1, &QTabWidget::currentChanged, this, [this](int i) {
-    if (form_.sPageControl1->widget(i) == form_.ssepet) ssepetShow();
-  });
-  connect(&form, &TForm1::musteriTipiUyarlandi, this, &SepetSekmesi::MusteriTipineUyarla);
-
+  connect(ui_.Button4, &QPushButton::clicked, this, &SepetSekmesi::Button4Click);
+  connect(ui_.Button5, &QPushButton::clicked, this, &SepetSekmesi::Button5Click);
+  connect(ui_.Button1, &QPushButton::clicked, this, &SepetSekmesi::Button1Click);
+  connect(ui_.Button2, &QPushButton::clicked, this, &SepetSekmesi::Button2Click);
+  connect(sayfa, &Sayfa::gosterildi, this, &SepetSekmesi::ssepetShow);
+  connect(&oturum, &Oturum::girisYapildi, this,
+          [this] { MusteriTipineUyarla(oturum_.musteriTipi()); });
   // Whoever reloads the cart (an added or changed line, a deletion, an
   // order), the counter and the totals follow.
-  auto izleyici = std::make_shared<Izleyici>();
-  izleyici->sekme = this;
-  izleyici_ = izleyici;
-  izleyiciNo_ = form.sepet.addObserver([izleyici](const DataSetChange& d) {
-    if (d.kind != DataSetChange::Reset) return;
-    SepetSekmesi* s = izleyici->sekme;
-    if (!s) return;
-    if (onUiThread())
-      s->sepetDegisti();
-    else
-      QMetaObject::invokeMethod(s, &SepetSekmesi::sepetDegisti, Qt::QueuedConnection);
-  });
+  connect(&oturum, &Oturum::sepetYenilendi, this, &SepetSekmesi::sepetDegisti);
   SutunGenislikleri();
 }
 
 SepetSekmesi::~SepetSekmesi() {
   // A task that will not finish now must not leave the wait cursor behind.
   if (beklemeImleci_) QGuiApplication::restoreOverrideCursor();
-  // The link lives as long as the dataset holds the observer.
-  if (const auto izleyici = izleyici_.lock()) {
-    izleyici->sekme = nullptr;
-    form_.sepet.removeObserver(izleyiciNo_);
-  }
+  // The page goes with its module; the frame outlives both.
+  delete sayfa_.data();
 }
 
 void SepetSekmesi::sepetDegisti() {
   if (yuklemeSuruyor_) return;  // the reload's continuation does it
-  form_.sekmeBasligiYaz(form_.ssepet, SayacliBaslik(form_.sepet.rowCount(), kBaslik));
+  cerceve_.sayfaBasligiYaz(sayfa_, SayacliBaslik(oturum_.sepet().rowCount(), kBaslik));
   SepetToplamHesapla();
 }
 
 void SepetSekmesi::mesgulBasla() {
   mesgul_ = true;
-  form_.gifsepet->setVisible(true);
-  cxGrid2->setEnabled(false);
-  for (QPushButton* b : {Button4, Button5, Button1, Button2}) b->setEnabled(false);
-  for (QAction* a : {satirDegistir, satirSil, hepsiniSil}) a->setEnabled(false);
+  if (gifsepet_) gifsepet_->setVisible(true);
+  ui_.cxGrid2->setEnabled(false);
+  for (QPushButton* b : {ui_.Button4, ui_.Button5, ui_.Button1, ui_.Button2}) b->setEnabled(false);
+  for (QAction* a : {ui_.satirDegistir, ui_.satirSil, ui_.hepsiniSil}) a->setEnabled(false);
 }
 
 void SepetSekmesi::mesgulBitir() {
-  cxGrid2->setEnabled(true);
-  for (QPushButton* b : {Button4, Button5, Button1, Button2}) b->setEnabled(true);
-  for (QAction* a : {satirDegistir, satirSil, hepsiniSil}) a->setEnabled(true);
-  form_.gifsepet->setVisible(false);
+  ui_.cxGrid2->setEnabled(true);
+  for (QPushButton* b : {ui_.Button4, ui_.Button5, ui_.Button1, ui_.Button2}) b->setEnabled(true);
+  for (QAction* a : {ui_.satirDegistir, ui_.satirSil, ui_.hepsiniSil}) a->setEnabled(true);
+  if (gifsepet_) gifsepet_->setVisible(false);
   mesgul_ = false;
   // The tab was shown again while the task ran: its reload comes now.
   if (bekleyenGosterim_) {
     bekleyenGosterim_ = false;
-    if (form_.sPageControl1->currentWidget() == form_.ssepet) ssepetShow();
+    if (cerceve_.acikSayfa(sayfa_)) ssepetShow();
   }
 }
 
@@ -336,66 +286,69 @@ void SepetSekmesi::ssepetShow() {
     bekleyenGosterim_ = true;
     return;
   }
-  lbluyarbakiye->clear();
+  ui_.lbluyarbakiye->clear();
   mesgulBasla();
   yuklemeSuruyor_ = true;
-  form_.sepet.disableControls();
-  cxGrid2->detach();
-  cxGrid2->beginUpdate();
+  oturum_.sepet().disableControls();
+  ui_.cxGrid2->detach();
+  ui_.cxGrid2->beginUpdate();
   CariBakiyeUyariBak();
 
   // The rows come into a dataset of their own and replace the cart's on the
   // user-interface thread, where every other reload of the cart runs too.
   auto yeni = std::make_shared<DataSet>();
   auto yuklendi = std::make_shared<bool>(false);
-  const quint64 surum = form_.sepet.version();
-  const Connection* bagc = form_.bagc.get();
-  const TSonucBilgisi* sbilgi = form_.sbilgi.get();
-  Async([=] { *yuklendi = SepetGetir(*bagc, *sbilgi, *yeni); })
+  const quint64 surum = oturum_.sepet().version();
+  const std::shared_ptr<Connection> klon = oturum_.klon();
+  const std::shared_ptr<const TSonucBilgisi> bilgi = oturum_.bilgiKopyasi();
+  Async([=] { *yuklendi = SepetGetir(*klon, *bilgi, *yeni); })
       ->Await(
           [this, yeni, yuklendi, surum] {
             // A reload made meanwhile by a flow of the lists is as new as this one.
-            if (*yuklendi && form_.sepet.version() == surum) form_.sepet.takeFrom(*yeni);
-            form_.sekmeBasligiYaz(form_.ssepet, SayacliBaslik(form_.sepet.rowCount(), kBaslik));
+            if (*yuklendi && oturum_.sepet().version() == surum) oturum_.sepet().takeFrom(*yeni);
+            cerceve_.sayfaBasligiYaz(sayfa_, SayacliBaslik(oturum_.sepet().rowCount(), kBaslik));
             SepetToplamHesapla();
-            form_.sepet.enableControls();
+            oturum_.sepet().enableControls();
             yuklemeSuruyor_ = false;
-            cxGrid2->attach();
-            cxGrid2->endUpdate();
+            ui_.cxGrid2->attach();
+            ui_.cxGrid2->endUpdate();
             mesgulBitir();
-            SutunGenislikleri();
           },
           this);
 }
 
 void SepetSekmesi::SepetToplamHesapla() {
-  const SepetToplamlari t = vlm::SepetToplamHesapla(form_.sepet);
-  aratoplaml->setText(TutarYazisi(t.toplam));
-  indiriml->setText(TutarYazisi(t.indirim));
-  nettutarl->setText(TutarYazisi(t.araToplam));
-  vergil->setText(TutarYazisi(t.vergi));
-  geneltoplaml->setText(TutarYazisi(t.genelToplam));
+  const SepetToplamlari t = vlm::SepetToplamHesapla(oturum_.sepet());
+  ui_.aratoplaml->setText(TutarYazisi(t.toplam));
+  ui_.indiriml->setText(TutarYazisi(t.indirim));
+  ui_.nettutarl->setText(TutarYazisi(t.araToplam));
+  ui_.vergil->setText(TutarYazisi(t.vergi));
+  ui_.geneltoplaml->setText(TutarYazisi(t.genelToplam));
 }
 
 int SepetSekmesi::odaktakiSirano() const {
-  const int satir = cxGrid2->focusedRow();
-  const int c = form_.sepet.fieldIndex(u"SIRANO");
-  if (mesgul_ || satir < 0 || c < 0) return -1;
-  return form_.sepet.intValue(satir, c);
+  const int satir = ui_.cxGrid2->focusedRow();
+  const int c = oturum_.sepet().fieldIndex(u"SIRANO");
+  if (mesgul_ || satir < 0 || satir >= oturum_.sepet().rowCount() || c < 0) return -1;
+  return oturum_.sepet().intValue(satir, c);
 }
 
 void SepetSekmesi::cxGridDBTableView1DblClick() {
   const int sirano = odaktakiSirano();
-  if (sirano < 0 || !form_.sepet.locate(u"SIRANO", sirano)) return;
-  if (cxGrid2->focusedField().compare(kSec, Qt::CaseInsensitive) != 0) {
-    SatirDegistir(form_, sirano);
+  if (sirano < 0 || !oturum_.sepet().locate(u"SIRANO", sirano)) return;
+  if (ui_.cxGrid2->focusedField().compare(kSec, Qt::CaseInsensitive) != 0) {
+    SatirDegistir(oturum_, cerceve_.pencere(), sirano);
     return;
   }
-  Field* sec = form_.sepet.fieldByName(kSec);
+  Field* sec = oturum_.sepet().fieldByName(kSec);
   if (!sec) return;
+  // The line counts as marked once the server has its mark, as with "Hepsini
+  // Seç": a refused mark leaves the line, the totals and the order as they were.
   const int yeni = sec->asInteger() == 0 ? 1 : 0;
-  sec->setAsInteger(yeni);
-  SecimKaydet(*form_.bagc, sirano, yeni);
+  if (!SecimKaydet(oturum_.bagc(), sirano, yeni)) return;
+  // The boxes of a failed attempt may have let a reload in: find the line anew.
+  if (oturum_.sepet().locate(u"SIRANO", sirano))
+    if (Field* f = oturum_.sepet().fieldByName(kSec)) f->setAsInteger(yeni);
   SepetToplamHesapla();
 }
 
@@ -410,17 +363,14 @@ void SepetSekmesi::Button5Click() {
 void SepetSekmesi::secimleriYaz(int secim) {
   if (mesgul_) return;
   QList<int> siranolar;
-  const int c = form_.sepet.fieldIndex(u"SIRANO");
-  if (c >= 0 && form_.sepet.fieldIndex(kSec) >= 0) {
-    siranolar.reserve(form_.sepet.rowCount());
-    for (int r = 0; r < form_.sepet.rowCount(); ++r) siranolar.append(form_.sepet.intValue(r, c));
+  const int c = oturum_.sepet().fieldIndex(u"SIRANO");
+  if (c >= 0 && oturum_.sepet().fieldIndex(kSec) >= 0) {
+    siranolar.reserve(oturum_.sepet().rowCount());
+    for (int r = 0; r < oturum_.sepet().rowCount(); ++r) siranolar.append(oturum_.sepet().intValue(r, c));
   }
   const auto bitti = [this] {
     SepetToplamHesapla();
-    if (form_.araedit->isEnabled()) {
-      form_.araedit->selectAll();
-      form_.araedit->setFocus(Qt::OtherFocusReason);
-    }
+    aramaKutusunaDon();
   };
   if (siranolar.isEmpty()) {
     bitti();
@@ -433,8 +383,8 @@ void SepetSekmesi::secimleriYaz(int secim) {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   beklemeImleci_ = true;
   auto giden = std::make_shared<QList<int>>();
-  const Connection* bagc = form_.bagc.get();
-  Async([=] { *giden = SecimleriKaydet(*bagc, siranolar, secim); })
+  const std::shared_ptr<Connection> klon = oturum_.klon();
+  Async([=] { *giden = SecimleriKaydet(*klon, siranolar, secim); })
       ->Await(
           [this, giden, secim, bitti] {
             QGuiApplication::restoreOverrideCursor();
@@ -443,18 +393,18 @@ void SepetSekmesi::secimleriYaz(int secim) {
             // server that went away half way leaves the rest as they were.
             // The cart may have been reloaded meanwhile; lines are found by
             // their number.
-            const int c = form_.sepet.fieldIndex(u"SIRANO");
-            const int s = form_.sepet.fieldIndex(kSec);
+            const int c = oturum_.sepet().fieldIndex(u"SIRANO");
+            const int s = oturum_.sepet().fieldIndex(kSec);
             if (c >= 0 && s >= 0) {
               QHash<int, int> satirlar;
-              for (int r = 0; r < form_.sepet.rowCount(); ++r)
-                satirlar.insert(form_.sepet.intValue(r, c), r);
-              form_.sepet.disableControls();
+              for (int r = 0; r < oturum_.sepet().rowCount(); ++r)
+                satirlar.insert(oturum_.sepet().intValue(r, c), r);
+              oturum_.sepet().disableControls();
               for (const int sirano : *giden)
                 if (const auto it = satirlar.constFind(sirano); it != satirlar.cend())
-                  form_.sepet.setInteger(*it, s, secim);
+                  oturum_.sepet().setInteger(*it, s, secim);
               yuklemeSuruyor_ = true;  // the totals come below, once
-              form_.sepet.enableControls();
+              oturum_.sepet().enableControls();
               yuklemeSuruyor_ = false;
             }
             mesgulBitir();
@@ -463,76 +413,85 @@ void SepetSekmesi::secimleriYaz(int secim) {
           this);
 }
 
+void SepetSekmesi::aramaKutusunaDon() {
+  BuyukHarfKutusu* araedit = cerceve_.aramaKutusu();
+  if (araedit->isEnabled()) {
+    araedit->selectAll();
+    araedit->setFocus(Qt::OtherFocusReason);
+  }
+}
+
 void SepetSekmesi::SatirSilClick() {
   const int sirano = odaktakiSirano();
-  if (sirano < 0 || !form_.sepet.locate(u"SIRANO", sirano)) return;
-  const SepetSatiri satir = SepetSatiriOku(form_.sepet);
+  if (sirano < 0 || !oturum_.sepet().locate(u"SIRANO", sirano)) return;
+  const SepetSatiri satir = SepetSatiriOku(oturum_.sepet());
   if (MesajGoster(QStringLiteral("Satırı silmek istiyor musunuz "), mtSoru, mbYes | mbNo, mbNo) !=
       mrYes)
     return;
-  if (!SepetSatirSil(*form_.bagc, *form_.sbilgi, satir)) return;
-  SepetGetir(form_);
+  if (!SepetSatirSil(oturum_.bagc(), oturum_.sbilgi(), satir)) return;
+  SepetGetir(oturum_);
   MesajGoster(QStringLiteral("Satır silindi !"), mtBilgi, mbOK, mbOK);
 }
 
 void SepetSekmesi::HepsiniSilClick() {
-  if (mesgul_ || !VeriVarmi(form_.sepet)) return;
+  if (mesgul_ || !VeriVarmi(oturum_.sepet())) return;
   if (MesajGoster(QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz "), mtSoru, mbYes | mbNo,
                   mbNo) != mrYes)
     return;
-  if (!SepetHepsiniSil(*form_.bagc, *form_.sbilgi)) return;
+  if (!SepetHepsiniSil(oturum_.bagc(), oturum_.sbilgi())) return;
   MesajGoster(QStringLiteral("Sepet Silindi !"), mtBilgi, mbOK, mbOK);
-  SepetGetir(form_);
+  SepetGetir(oturum_);
 }
 
 void SepetSekmesi::Button1Click() {
   if (mesgul_) return;
-  if (!SecimVarmi(form_.sepet)) {
+  if (!SecimVarmi(oturum_.sepet())) {
     MesajGoster(QStringLiteral("Gönderilecek Parça Yok "), mtUyari, mbOK, mbOK);
     return;
   }
-  const std::unique_ptr<TONAYSIP> onay(TONAYSIP::Ac(&form_, form_.bagc.get(), lbluyarbakiye->text(),
-                                                    form_.sbilgi.get(), geneltoplaml->text()));
+  const std::unique_ptr<TONAYSIP> onay(
+      TONAYSIP::Ac(cerceve_.pencere(), &oturum_.bagc(), ui_.lbluyarbakiye->text(),
+                   &oturum_.sbilgi(), ui_.geneltoplaml->text()));
   if (ModalGoster(onay.get()) != QDialog::Accepted) return;
-  if (SiparisGonder(form_, onay->KN, onay->kt, onay->aciklamagir->toPlainText(), onay->td)) {
+  if (SiparisGonder(oturum_, onay->KN, onay->kt, onay->aciklamagir->toPlainText(), onay->td)) {
     MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), mtBilgi, mbOK, mbOK);
-    SepetGetir(form_);
+    SepetGetir(oturum_);
   } else {
     MesajGoster(QStringLiteral("Sipariş Göndermede Hata"), mtHata, mbOK, mbOK);
   }
 }
 
 void SepetSekmesi::Button2Click() {
-  if (!mesgul_) cxGrid2->excelKaydet();
+  if (!mesgul_) ui_.cxGrid2->excelKaydet();
 }
 
 void SepetSekmesi::SutunGenislikleri() {
-  const QScreen* ekran = form_.screen();
+  const QScreen* ekran = cerceve_.pencere()->screen();
   SutunGenislikleri(ekran ? ekran->geometry().width() : 0);
 }
 
 void SepetSekmesi::SutunGenislikleri(int ekranGenisligi) {
   if (SepetSutunlariAgirlikla(ekranGenisligi))
-    cxGrid2->applyWeights();
+    ui_.cxGrid2->applyWeights();
   else
-    cxGrid2->bestFit();
+    ui_.cxGrid2->bestFit();
 }
 
-void SepetSekmesi::MusteriTipineUyarla(int musteriTipi) {
-  if (musteriTipi == 1 || musteriTipi == 2) {
-    cxGrid2->setColumnVisible(u"KALAN", true);
-    cxGrid2->setColumnInChooser(u"KALAN", true);
-  } else if (musteriTipi == 3) {
-    cxGrid2->setColumnVisible(u"DURUM", false);
-    cxGrid2->setColumnInChooser(u"DURUM", false);
+void SepetSekmesi::MusteriTipineUyarla(MusteriTipi tip) {
+  if (BirdenCokCariyeCalisir(tip)) {
+    ui_.cxGrid2->setColumnVisible(u"KALAN", true);
+    ui_.cxGrid2->setColumnInChooser(u"KALAN", true);
+  } else if (StokDurumuGizli(tip)) {
+    ui_.cxGrid2->setColumnVisible(u"DURUM", false);
+    ui_.cxGrid2->setColumnInChooser(u"DURUM", false);
   }
 }
 
 void SepetSekmesi::CariBakiyeUyariBak() {
   // The thread works on a clone of its own and hands its text over to the
   // user-interface thread; only the latest check writes the label.
-  std::shared_ptr<const Connection> kaynak = form_.bagc->clone();
-  const int carino = form_.sbilgi->CARINO();
+  std::shared_ptr<const Connection> kaynak = oturum_.klon();
+  const int carino = oturum_.sbilgi().CARINO();
   const int sira = ++bakiyeSirasi_;
   ++bakiyeKontrolleri_;
   const QPointer<SepetSekmesi> sekme(this);
@@ -543,35 +502,13 @@ void SepetSekmesi::CariBakiyeUyariBak() {
         [sekme, sira, uyari] {
           if (!sekme) return;
           --sekme->bakiyeKontrolleri_;
-          if (sira == sekme->bakiyeSirasi_) sekme->lbluyarbakiye->setText(uyari);
+          if (sira == sekme->bakiyeSirasi_) sekme->ui_.lbluyarbakiye->setText(uyari);
         },
         Qt::QueuedConnection);
   });
   is->setObjectName(QStringLiteral("CariBakiyeUyariBak"));
   connect(is, &QThread::finished, is, &QObject::deleteLater);
   is->start();
-}
-
-// ---- The main window's cart flows ------------------------------------------
-
-void SatirDegistir(TForm1& form, int sirano) {
-  if (SatirTamsayi(form.sepet, u"SIRANO") != sirano && !form.sepet.locate(u"SIRANO", sirano))
-    return;
-  const SepetSatiri satir = SepetSatiriOku(form.sepet);
-  const std::unique_ptr<Tstokayarinti> d = degisimDiyalogu(form, satir);
-  if (ModalGoster(d.get()) != QDialog::Accepted) return;
-  const std::optional<double> miktar = DiyalogMiktari(*d, QStringLiteral("Satır değiştirilmedi."));
-  if (!miktar) return;
-  SepetSatirGuncelle(form, satir, *miktar, d->birimfiyat->value());
-  SepetGetir(form);
-}
-
-void SepetSatirGuncelle(TForm1& form, const SepetSatiri& satir, double miktar, double fiyat) {
-  SepetSatirGuncelle(*form.bagc, *form.sbilgi, satir, miktar, fiyat, form.sepet);
-}
-
-bool SiparisGonder(TForm1& form, int KN, int kt, const QString& aciklama, int td) {
-  return SiparisGonder(*form.bagc, *form.sbilgi, KN, kt, aciklama, td);
 }
 
 }  // namespace vlm

@@ -8,52 +8,51 @@
 #include "picturebox.h"
 #include "sayibicim.h"
 #include "sepetislem.h"
-#include "tform1.h"
+#include "oturum.h"
+#include "records.h"
 #include "tstokayarinti.h"
 
 #include <QLabel>
 #include <QSpinBox>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace vlm {
 
 namespace {
 
-SatirDegistirAkisi& satirDegistirAkisi() {
-  static SatirDegistirAkisi akis;
-  return akis;
-}
-
 enum class Liste { Stok, Yeni, Kampanya };
 
 // The routing of a double click.
-void yonlendir(TForm1& form, DataSet& liste, void (*listeAkisi)(TForm1&, DataSet&, int)) {
+void yonlendir(Oturum& oturum, QWidget* sahip, DataSet& liste,
+               void (*listeAkisi)(Oturum&, QWidget*, DataSet&, int)) {
   if (liste.recNo() < 0 || !liste.fieldByName(u"STOK_STOKNO")) return;
   const int stokno = SatirTamsayi(liste, u"STOK_STOKNO");
   liste.locate(u"STOK_STOKNO", stokno);
   // Without the cart there is no telling whether the product is in it: a
   // cart that cannot be loaded (already reported) stops here.
-  if (form.sepet.fieldCount() == 0 && !SepetGetir(*form.bagc, *form.sbilgi, form.sepet)) return;
-  if (form.sepet.fieldByName(u"STOKNO") && form.sepet.locate(u"STOKNO", stokno)) {
-    if (const SatirDegistirAkisi& akis = satirDegistirAkisi())
-      akis(form, SatirTamsayi(form.sepet, u"SIRANO"));
+  DataSet& sepet = oturum.sepet();
+  if (sepet.fieldCount() == 0 && !SepetGetir(oturum.bagc(), oturum.sbilgi(), sepet)) return;
+  if (sepet.fieldByName(u"STOKNO") && sepet.locate(u"STOKNO", stokno)) {
+    SatirDegistir(oturum, sahip, SatirTamsayi(sepet, u"SIRANO"));
     return;
   }
-  listeAkisi(form, liste, stokno);
+  listeAkisi(oturum, sahip, liste, stokno);
 }
 
 // Fills the dialog from the row, shows it and sends the line on OK.
-void ekle(TForm1& form, DataSet& liste, int stokno, Liste tur) {
-  const std::unique_ptr<Tstokayarinti> d(Tstokayarinti::Ac(&form, stokno));
-  UrunResmiAl(form, stokno, d->Image1);
+void ekle(Oturum& oturum, QWidget* sahip, DataSet& liste, int stokno, Liste tur) {
+  const std::unique_ptr<Tstokayarinti> d(Tstokayarinti::Ac(sahip, stokno));
+  UrunResmiAl(oturum, stokno, d->Image1);
   d->kdvoran = SatirSayi(liste, u"KDV");
   d->barkod->setText(SatirMetin(liste, u"BARKOD"));
   d->adi->setText(SatirMetin(liste, u"ADI"));
   d->marka->setText(SatirMetin(liste, u"MARKA"));
   d->finishkod->setText(SatirMetin(liste, u"FINISHKOD"));
   d->model->setText(SatirMetin(liste, u"MODEL"));
-  const int tip = form.sbilgi->MusteriTipi();
-  const bool yetkili = tip == 1 || tip == 2;
+  const bool yetkili = BirdenCokCariyeCalisir(oturum.musteriTipi());
   if (yetkili) d->KilidiAc();
 
   const int k = SatirTamsayi(liste, u"K");
@@ -96,7 +95,7 @@ void ekle(TForm1& form, DataSet& liste, int stokno, Liste tur) {
   if (ModalGoster(d.get()) != QDialog::Accepted) return;
   const std::optional<double> miktar = DiyalogMiktari(*d, QStringLiteral("Ürün sepete eklenmedi."));
   if (!miktar) return;
-  SepeteEkle(form, liste, *miktar, d->birimfiyat->value(), d->edindirim1->value(),
+  SepeteEkle(oturum, liste, *miktar, d->birimfiyat->value(), d->edindirim1->value(),
              d->edindirim2->value(), d->edindirim3->value(), d->edindirim4->value());
 }
 
@@ -112,41 +111,91 @@ std::optional<double> DiyalogMiktari(const Tstokayarinti& d, const QString& sonu
   return std::nullopt;
 }
 
-void setSatirDegistirAkisi(SatirDegistirAkisi akis) {
-  satirDegistirAkisi() = std::move(akis);
+void StokListesindenEkle(Oturum& oturum, QWidget* sahip, DataSet& stok) {
+  yonlendir(oturum, sahip, stok, &StokEkle);
+}
+void YeniListesindenEkle(Oturum& oturum, QWidget* sahip, DataSet& YENILER) {
+  yonlendir(oturum, sahip, YENILER, &YeniStokEkle);
+}
+void KampanyaListesindenEkle(Oturum& oturum, QWidget* sahip, DataSet& kampstok) {
+  yonlendir(oturum, sahip, kampstok, &KampanyaliStokEkle);
 }
 
-void StokListesindenEkle(TForm1& form, DataSet& stok) {
-  yonlendir(form, stok, &StokEkle);
+void StokEkle(Oturum& oturum, QWidget* sahip, DataSet& stok, int stokno) {
+  ekle(oturum, sahip, stok, stokno, Liste::Stok);
 }
-void YeniListesindenEkle(TForm1& form, DataSet& YENILER) {
-  yonlendir(form, YENILER, &YeniStokEkle);
+void YeniStokEkle(Oturum& oturum, QWidget* sahip, DataSet& YENILER, int stokno) {
+  ekle(oturum, sahip, YENILER, stokno, Liste::Yeni);
 }
-void KampanyaListesindenEkle(TForm1& form, DataSet& kampstok) {
-  yonlendir(form, kampstok, &KampanyaliStokEkle);
-}
-
-void StokEkle(TForm1& form, DataSet& stok, int stokno) {
-  ekle(form, stok, stokno, Liste::Stok);
-}
-void YeniStokEkle(TForm1& form, DataSet& YENILER, int stokno) {
-  ekle(form, YENILER, stokno, Liste::Yeni);
-}
-void KampanyaliStokEkle(TForm1& form, DataSet& kampstok, int stokno) {
-  ekle(form, kampstok, stokno, Liste::Kampanya);
+void KampanyaliStokEkle(Oturum& oturum, QWidget* sahip, DataSet& kampstok, int stokno) {
+  ekle(oturum, sahip, kampstok, stokno, Liste::Kampanya);
 }
 
-void SepetGetir(TForm1& form) {
-  SepetGetir(*form.bagc, *form.sbilgi, form.sepet);
+namespace {
+
+// A product dialog filled from a cart line, as the change flow shows it.
+std::unique_ptr<Tstokayarinti> degisimDiyalogu(Oturum& oturum, QWidget* sahip,
+                                               const SepetSatiri& satir) {
+  std::unique_ptr<Tstokayarinti> d(Tstokayarinti::Ac(sahip, satir.stokno));
+  UrunResmiAl(oturum, satir.stokno, d->Image1);
+  d->barkod->setText(satir.barkod);
+  d->adi->setText(satir.stokadi);
+  d->marka->setText(satir.marka);
+  d->finishkod->setText(satir.finishkod);
+  d->model->setText(satir.model);
+  d->kdvoran = satir.kdv;
+  d->edindirim1->setValue(satir.oranlar[0]);
+  d->edindirim2->setValue(satir.oranlar[1]);
+  d->edindirim3->setValue(satir.oranlar[2]);
+  d->edindirim4->setValue(satir.oranlar[3]);
+  if (BirdenCokCariyeCalisir(oturum.musteriTipi())) {
+    d->KilidiAc();
+    d->GridPanel2->setVisible(true);
+  }
+  d->birimfiyat->setValue(satir.birimfiyat);
+  // A line above the box's limit keeps its quantity: an OK meant for the
+  // price must not cut it down.
+  const double m = std::isfinite(satir.miktar) ? satir.miktar : 1;
+  const int miktar = int(std::lround(std::clamp(m, 1.0, double(std::numeric_limits<int>::max()))));
+  d->adet->setMaximum(std::max(d->adet->maximum(), miktar));
+  d->adet->setValue(miktar);
+  return d;
 }
 
-void SepeteEkle(TForm1& form, DataSet& liste, double miktar, double fiyat, double isk1, double isk2,
-                double isk3, double isk4) {
-  SepeteEkle(*form.bagc, *form.sbilgi, liste, form.sepet, miktar, fiyat, {isk1, isk2, isk3, isk4});
+}  // namespace
+
+void SatirDegistir(Oturum& oturum, QWidget* sahip, int sirano) {
+  DataSet& sepet = oturum.sepet();
+  if (SatirTamsayi(sepet, u"SIRANO") != sirano && !sepet.locate(u"SIRANO", sirano)) return;
+  const SepetSatiri satir = SepetSatiriOku(sepet);
+  const std::unique_ptr<Tstokayarinti> d = degisimDiyalogu(oturum, sahip, satir);
+  if (ModalGoster(d.get()) != QDialog::Accepted) return;
+  const std::optional<double> miktar = DiyalogMiktari(*d, QStringLiteral("Satır değiştirilmedi."));
+  if (!miktar) return;
+  SepetSatirGuncelle(oturum, satir, *miktar, d->birimfiyat->value());
+  SepetGetir(oturum);
 }
 
-void UrunResmiAl(TForm1& form, int stokno, PictureBox* resim) {
-  if (const std::optional<QImage> r = UrunResmiOku(*form.bagc, stokno))
+void SepetGetir(Oturum& oturum) {
+  SepetGetir(oturum.bagc(), oturum.sbilgi(), oturum.sepet());
+}
+
+void SepeteEkle(Oturum& oturum, DataSet& liste, double miktar, double fiyat, double isk1,
+                double isk2, double isk3, double isk4) {
+  SepeteEkle(oturum.bagc(), oturum.sbilgi(), liste, oturum.sepet(), miktar, fiyat,
+             {isk1, isk2, isk3, isk4});
+}
+
+void SepetSatirGuncelle(Oturum& oturum, const SepetSatiri& satir, double miktar, double fiyat) {
+  SepetSatirGuncelle(oturum.bagc(), oturum.sbilgi(), satir, miktar, fiyat, oturum.sepet());
+}
+
+bool SiparisGonder(Oturum& oturum, int KN, int kt, const QString& aciklama, int td) {
+  return SiparisGonder(oturum.bagc(), oturum.sbilgi(), KN, kt, aciklama, td);
+}
+
+void UrunResmiAl(Oturum& oturum, int stokno, PictureBox* resim) {
+  if (const std::optional<QImage> r = UrunResmiOku(oturum.bagc(), stokno))
     resim->setPicture(QPixmap::fromImage(*r));
 }
 

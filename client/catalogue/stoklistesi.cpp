@@ -3,157 +3,90 @@
 #include "async.h"
 #include "busyindicator.h"
 #include "buyukharfkutusu.h"
+#include "cerceve.h"
 #include "connection.h"
 #include "dataset.h"
 #include "grid.h"
 #include "mesaj.h"
-#include "pictures.h"
+#include "oturum.h"
+#include "records.h"
+#include "sayfa.h"
 #include "sekme.h"
 #include "stokarama.h"
-#include "tform1.h"
+#include "stoksutunlari.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPainter>
-#include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidget>
 
 namespace vlm {
 
 namespace {
-
 const QString kBaslik = QStringLiteral("Stok Listesi");
-const QString kFiyatBilgisi = QStringLiteral("FIYATBILGISI");
-const char* const kFiyatSutunlari[] = {"LISTEFIYAT1", "KAMPFIYAT", "NETFIYAT", "KDVDAHIL"};
-
-QString durumAdi(const QVariant& v) {
-  return stokDurumAdi(v.toInt());
-}
-
-double sayi(const DataSet& ds, int row, const char* alan) {
-  const int c = ds.fieldIndex(QString::fromLatin1(alan));
-  return c < 0 ? 0.0 : ds.floatValue(row, c);
-}
-
-QString fiyatBilgisi(const DataSet& ds, int row) {
-  return FiyatBilgisiMetni(sayi(ds, row, "LISTEFIYAT1"), sayi(ds, row, "KAMPFIYAT"),
-                           sayi(ds, row, "NETFIYAT"), sayi(ds, row, "KDVDAHIL"));
-}
-
-QList<GridColumn> stokSutunlari() {
-  QList<GridColumn> s;
-  s << GridColumn("DURUM", "Durum", 1)
-           .picture([](const QVariant& v) { return stokDurumResmi(v.toInt(), 24); }, durumAdi)
-           .align(Qt::AlignCenter);
-  for (int i = 1; i <= 4; ++i)
-    s << GridColumn(QStringLiteral("OEM%1").arg(i), QStringLiteral("Oem%1").arg(i), 2).hide();
-  s << GridColumn("BARKOD", "Barkod", 2) << GridColumn("ADI", "Açıklama", 3)
-    << GridColumn("STOK_STOKNO", QString(), 1).hide().noChooser()
-    << GridColumn("FINISHKOD", "Finish Kod", 2).hide()
-    << GridColumn("URETICIKODU", "Üretici Kod", 2).hide();
-  s << GridColumn("RESIM", "Resim", 1)
-           .picture(
-               [](const QVariant& v) { return v.toInt() == 1 ? resimVarResmi(24) : QPixmap(); },
-               [](const QVariant& v) {
-                 return v.toInt() == 1 ? QStringLiteral("Var") : QStringLiteral("Yok");
-               })
-           .align(Qt::AlignCenter);
-  s << GridColumn("BARKOD_BARKODNO", QString(), 1).hide().noChooser()
-    << GridColumn("DIGERADI", "Diğer Adı", 3).hide()
-    << GridColumn("DPKOD", QString(), 2).hide().noChooser()
-    << GridColumn("OEMNO", "Oem No", 2).hide() << GridColumn("BIRIM", "Birim", 1).hide()
-    << GridColumn("MARKA", "Marka", 2) << GridColumn("MODEL", "Model", 2)
-    << GridColumn("ANAGRUP", "Ana Grup", 2).hide() << GridColumn("OZELKOD", "Özel Kod", 2)
-    << GridColumn("KALAN", QString(), 1).hide().noChooser()
-    << GridColumn("PKOD", QString(), 1).hide().noChooser() << GridColumn("KDV", QString(), 1).hide()
-    << GridColumn("ALINANSIPARIS", QString(), 1).hide().noChooser()
-    << GridColumn("VERILENSIPARIS", QString(), 1).hide().noChooser()
-    << GridColumn("LISTEFIYAT1", "Liste Fiyatı", 2)
-    << GridColumn("KAMPFIYAT", "Kampanyalı Fiyat", 2)
-    << GridColumn("FIYAT", "Liste Fiyatı", 2).hide();
-  s << GridColumn("Y", "Yeni", 1)
-           .picture([](const QVariant& v) { return yeniResmi(v.toInt() == 1, 24); },
-                    [](const QVariant& v) {
-                      return v.toInt() == 1 ? QStringLiteral("Yeni") : QStringLiteral("-");
-                    })
-           .align(Qt::AlignCenter);
-  s << GridColumn("K", "Kampanyalı", 1)
-           .picture([](const QVariant& v) { return kampanyaResmi(v.toInt() > 0, 24); },
-                    [](const QVariant& v) {
-                      return v.toInt() > 0 ? QStringLiteral("Kampanyalı") : QStringLiteral("-");
-                    })
-           .align(Qt::AlignCenter);
-  s << GridColumn("INDIRIMYAZI", "İndirim Oran", 2).align(Qt::AlignCenter)
-    << GridColumn("NETFIYAT", "Net Fiyatı", 2) << GridColumn("KDVDAHIL", "KDV Dahil Fiyat", 3);
-  s << GridColumn(kFiyatBilgisi, "Fiyat Bilgisi", 2)
-           .drawnBy([](QPainter* p, const GridCellPaint& h) {
-             p->fillRect(h.rect, h.background);
-             p->setPen(h.textColor);
-             p->setFont(h.font);
-             p->drawText(h.rect.adjusted(10, 0, -10, 0),
-                         Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap,
-                         fiyatBilgisi(*h.dataSet, h.row)
-                             .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                             .trimmed());
-           })
-           .textBy(fiyatBilgisi)
-           .noSort();
-  return s;
-}
-
 }  // namespace
 
-StokListesi::StokListesi(TForm1& form)
-    : QObject(&form), form_(form), stok_(std::make_unique<DataSet>()) {
+StokListesi::StokListesi(Cerceve& cerceve, Oturum& oturum)
+    : cerceve_(cerceve), oturum_(oturum), stok_(std::make_shared<DataSet>()) {
   setObjectName(QStringLiteral("stoklistesi"));
-  cxGrid1 = new Grid;
+  sayfa_ = new Sayfa;
+  gifstokara_ = cerceve.sayfaEkle(
+      sayfa_, {QStringLiteral("sstoklistesi"), kBaslik, 0, QStringLiteral("gifstokara")});
+
+  Grid* cxGrid1 = ui_.cxGrid1 = new Grid;
   cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
   GridLook gorunum = GridLook::standard();
   gorunum.headerHeight = 40;
   cxGrid1->setLook(gorunum);
-  cxGrid1->setColumns(stokSutunlari());
+  cxGrid1->setColumns(StokSutunlari());
   cxGrid1->setFooterSummaries({GridSummary(GridSummary::Count, "OEM1")});
   cxGrid1->setDataSet(stok_.get());
-  auto* yerlesim = new QVBoxLayout(form.sstoklistesi);
+  auto* yerlesim = new QVBoxLayout(sayfa_);
   yerlesim->setContentsMargins(0, 0, 0, 0);
   yerlesim->addWidget(cxGrid1);
 
-  popstok = new QMenu(cxGrid1);
+  QMenu* popstok = ui_.popstok = new QMenu(cxGrid1);
   popstok->setObjectName(QStringLiteral("popstok"));
-  sepeteEkle = popstok->addAction(QStringLiteral("Sepete Ekle"));
+  ui_.sepeteEkle = popstok->addAction(QStringLiteral("Sepete Ekle"));
   popstok->addSeparator();
-  siparisleriGoster = popstok->addAction(QStringLiteral("Siparişleri Göster"));
-  stokHareketleri = popstok->addAction(QStringLiteral("Stok Hareketleri"));
+  ui_.siparisleriGoster = popstok->addAction(QStringLiteral("Siparişleri Göster"));
+  ui_.stokHareketleri = popstok->addAction(QStringLiteral("Stok Hareketleri"));
   popstok->addSeparator();
-  siparisBakiyeleriniz = popstok->addAction(QStringLiteral("Sipariş Bakiyeleriniz"));
+  ui_.siparisBakiyeleriniz = popstok->addAction(QStringLiteral("Sipariş Bakiyeleriniz"));
   cxGrid1->setPopupMenu(popstok);
-  connect(sepeteEkle, &QAction::triggered, this, &StokListesi::cxGrid1DBTableView1DblClick);
-  connect(siparisleriGoster, &QAction::triggered, this, [this] {
+  connect(ui_.sepeteEkle, &QAction::triggered, this, &StokListesi::cxGrid1DBTableView1DblClick);
+  connect(ui_.siparisleriGoster, &QAction::triggered, this, [this] {
     const int no = odaktakiStokNo();
-    if (no >= 0 && siparislerAkisi) siparislerAkisi(no);
+    if (no >= 0) Q_EMIT siparislerIstendi(no);
   });
-  connect(stokHareketleri, &QAction::triggered, this, [this] {
+  connect(ui_.stokHareketleri, &QAction::triggered, this, [this] {
     const int no = odaktakiStokNo();
-    if (no >= 0 && hareketlerAkisi) hareketlerAkisi(no);
+    if (no >= 0) Q_EMIT hareketlerIstendi(no);
   });
   connect(cxGrid1, &Grid::rowDoubleClicked, this, &StokListesi::cxGrid1DBTableView1DblClick);
   connect(cxGrid1, &Grid::resized, this, [this] {
-    if (form_.araedit->isEnabled()) StokSutunGenislikleri();
+    if (!suruyor_) StokSutunGenislikleri();
   });
 
-  form.araedit->installEventFilter(this);
-  connect(form.SpeedButton2, &QToolButton::clicked, this, &StokListesi::SpeedButton2Click);
-  connect(form.SpeedButton1, &QToolButton::clicked, this, &StokListesi::SpeedButton1Click);
-  connect(&form, &TForm1::musteriTipiUyarlandi, this, &StokListesi::MusteriTipineUyarla);
+  cerceve.aramaKutusu()->installEventFilter(this);
+  connect(cerceve.araDugmesi(), &QAbstractButton::clicked, this, &StokListesi::SpeedButton2Click);
+  connect(cerceve.temizleDugmesi(), &QAbstractButton::clicked, this,
+          &StokListesi::SpeedButton1Click);
+  connect(&oturum, &Oturum::girisYapildi, this,
+          [this] { MusteriTipineUyarla(oturum_.musteriTipi()); });
   StokSutunGenislikleri();
 }
 
-StokListesi::~StokListesi() = default;
+StokListesi::~StokListesi() {
+  // The page goes with its list; the frame outlives both.
+  delete sayfa_.data();
+}
 
 bool StokListesi::eventFilter(QObject* nesne, QEvent* olay) {
-  if (nesne == form_.araedit && olay->type() == QEvent::KeyPress) {
+  BuyukHarfKutusu* araedit = cerceve_.aramaKutusu();
+  if (nesne == araedit && olay->type() == QEvent::KeyPress) {
     auto* tus = static_cast<QKeyEvent*>(olay);
     if (tus->key() == Qt::Key_Return || tus->key() == Qt::Key_Enter) {
       Ara();
@@ -164,7 +97,7 @@ bool StokListesi::eventFilter(QObject* nesne, QEvent* olay) {
     if (metin.size() == 1) {
       const QChar katli = AramaHarfiKatla(metin[0]);
       if (katli != metin[0]) {
-        form_.araedit->insert(QString(katli).toUpper());
+        araedit->insert(QString(katli).toUpper());
         return true;
       }
     }
@@ -174,66 +107,79 @@ bool StokListesi::eventFilter(QObject* nesne, QEvent* olay) {
 
 void StokListesi::Ara() {
   if (suruyor_) return;
-  form_.sPageControl1->setCurrentWidget(form_.sstoklistesi);
-  if (!AramaMetniYeterli(form_.araedit->text())) {
+  BuyukHarfKutusu* araedit = cerceve_.aramaKutusu();
+  cerceve_.sayfayiAc(sayfa_);
+  if (!AramaMetniYeterli(araedit->text())) {
     MesajGoster(QStringLiteral("Lütfen en az 3 harf giriniz !"), mtUyari, mbOK, mbOK);
     return;
   }
-  const QString metin = form_.araedit->text();
+  const QString metin = araedit->text();
   suruyor_ = true;
-  form_.araedit->setEnabled(false);
-  form_.gifstokara->setVisible(true);
-  cxGrid1->detach();
-  cxGrid1->beginUpdate();
-  cxGrid1->clearFilter();
+  araedit->setEnabled(false);
+  popupEtkin(false);
+  if (gifstokara_) gifstokara_->setVisible(true);
+  ui_.cxGrid1->detach();
+  ui_.cxGrid1->beginUpdate();
+  ui_.cxGrid1->clearFilter();
+  // The task gets a clone of the connection and a copy of the login record,
+  // both made here; the dataset is the list's, detached from its grid until
+  // the continuation.
   auto hata = std::make_shared<bool>(true);
-  const Connection* bagc = form_.bagc.get();
-  const TSonucBilgisi* sbilgi = form_.sbilgi.get();
-  DataSet* stok = stok_.get();
-  Async([=] {
-    *hata = StokAra(*bagc, *sbilgi, metin, *stok);
-  })->Await([this, hata] { sonuclandir(*hata); }, this);
+  const std::shared_ptr<Connection> klon = oturum_.klon();
+  const std::shared_ptr<const TSonucBilgisi> bilgi = oturum_.bilgiKopyasi();
+  const std::shared_ptr<DataSet> stok = stok_;
+  Async([=] { *hata = StokAra(*klon, *bilgi, metin, *stok); })
+      ->Await([this, hata] { sonuclandir(*hata); }, this);
 }
 
 void StokListesi::sonuclandir(bool hata) {
-  form_.araedit->setEnabled(true);
-  cxGrid1->attach();
-  cxGrid1->endUpdate();
-  form_.araedit->selectAll();
-  form_.araedit->setFocus(Qt::OtherFocusReason);
-  form_.gifstokara->setVisible(false);
+  BuyukHarfKutusu* araedit = cerceve_.aramaKutusu();
+  araedit->setEnabled(true);
+  ui_.cxGrid1->attach();
+  ui_.cxGrid1->endUpdate();
+  araedit->selectAll();
+  araedit->setFocus(Qt::OtherFocusReason);
+  if (gifstokara_) gifstokara_->setVisible(false);
   suruyor_ = false;
+  popupEtkin(true);
   if (!hata) {
-    form_.sekmeBasligiYaz(form_.sstoklistesi, SayacliBaslik(stok_->rowCount(), kBaslik));
-    StokSutunGenislikleri();
+    cerceve_.sayfaBasligiYaz(sayfa_, SayacliBaslik(stok_->rowCount(), kBaslik));
     return;
   }
   if (stok_->fieldCount() > 0) stok_->clear();
   MesajGoster(QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"), mtHata, mbOK,
               mbOK);
-  form_.sekmeBasligiYaz(form_.sstoklistesi, kBaslik);
+  cerceve_.sayfaBasligiYaz(sayfa_, kBaslik);
+}
+
+void StokListesi::popupEtkin(bool etkin) {
+  for (QAction* a :
+       {ui_.sepeteEkle, ui_.siparisleriGoster, ui_.stokHareketleri, ui_.siparisBakiyeleriniz})
+    a->setEnabled(etkin);
 }
 
 void StokListesi::SpeedButton2Click() {
-  if (form_.araedit->isEnabled()) Ara();
+  if (!suruyor_) Ara();
 }
 
 void StokListesi::SpeedButton1Click() {
-  if (!form_.araedit->isEnabled()) return;
+  if (suruyor_) return;
   if (stok_->fieldCount() > 0) {
     stok_->clear();
-    form_.sekmeBasligiYaz(form_.sstoklistesi, kBaslik);
+    cerceve_.sayfaBasligiYaz(sayfa_, kBaslik);
   }
-  form_.sPageControl1->setCurrentWidget(form_.sstoklistesi);
-  cxGrid1->clearFilter();
-  form_.araedit->clear();
-  form_.araedit->selectAll();
-  form_.araedit->setFocus(Qt::OtherFocusReason);
+  cerceve_.sayfayiAc(sayfa_);
+  ui_.cxGrid1->clearFilter();
+  BuyukHarfKutusu* araedit = cerceve_.aramaKutusu();
+  araedit->clear();
+  araedit->selectAll();
+  araedit->setFocus(Qt::OtherFocusReason);
 }
 
 void StokListesi::StokSutunGenislikleri() {
+  Grid* cxGrid1 = ui_.cxGrid1;
   cxGrid1->beginUpdate();
-  const bool genis = StokListesiGenis(form_.width());
+  const bool genis = StokListesiGenis(cerceve_.pencere()->width());
   for (const char* alan : kFiyatSutunlari)
     cxGrid1->setColumnVisible(QString::fromLatin1(alan), genis);
   cxGrid1->setColumnVisible(kFiyatBilgisi, !genis);
@@ -247,13 +193,14 @@ void StokListesi::StokSutunGenislikleri() {
   cxGrid1->endUpdate();
 }
 
-void StokListesi::MusteriTipineUyarla(int musteriTipi) {
-  if (musteriTipi == 1 || musteriTipi == 2) {
+void StokListesi::MusteriTipineUyarla(MusteriTipi tip) {
+  Grid* cxGrid1 = ui_.cxGrid1;
+  if (BirdenCokCariyeCalisir(tip)) {
     for (const char* alan : {"KALAN", "ALINANSIPARIS", "VERILENSIPARIS"}) {
       cxGrid1->setColumnVisible(QString::fromLatin1(alan), true);
       cxGrid1->setColumnInChooser(QString::fromLatin1(alan), true);
     }
-  } else if (musteriTipi == 4) {
+  } else if (KampanyaGizli(tip)) {
     for (const char* alan : {"KAMPFIYAT", "K"}) {
       cxGrid1->setColumnVisible(QString::fromLatin1(alan), false);
       cxGrid1->setColumnInChooser(QString::fromLatin1(alan), false);
@@ -262,9 +209,11 @@ void StokListesi::MusteriTipineUyarla(int musteriTipi) {
 }
 
 int StokListesi::odaktakiStokNo() const {
-  const int satir = cxGrid1->focusedRow();
+  // While a search runs the dataset is being replaced: nothing to read.
+  if (suruyor_) return -1;
+  const int satir = ui_.cxGrid1->focusedRow();
   const int c = stok_->fieldIndex(u"STOK_STOKNO");
-  if (satir < 0 || c < 0) return -1;
+  if (satir < 0 || satir >= stok_->rowCount() || c < 0) return -1;
   return stok_->intValue(satir, c);
 }
 
@@ -272,7 +221,7 @@ void StokListesi::cxGrid1DBTableView1DblClick() {
   const int no = odaktakiStokNo();
   if (no < 0) return;
   stok_->locate(u"STOK_STOKNO", no);
-  if (sepeteEkleAkisi) sepeteEkleAkisi(*this);
+  Q_EMIT sepeteEkleIstendi(*stok_);
 }
 
 }  // namespace vlm

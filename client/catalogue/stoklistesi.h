@@ -1,33 +1,34 @@
 #pragma once
-// The stock list: the search box's behaviour, the background search and the
-// grid of the tab "Stok Listesi".
+// The stock list: the page "Stok Listesi" with its grid, the search box's
+// behaviour and the background search.
 #include <QObject>
+#include <QPointer>
 #include <memory>
 
-class QMenu;
+#include "musteritipi.h"
+#include "sayfa.h"
+
 class QAction;
+class QMenu;
 
 namespace vlm {
 
+class BusyIndicator;
+class Cerceve;
 class DataSet;
 class Grid;
-class TForm1;
+class Oturum;
 
 class StokListesi : public QObject {
   Q_OBJECT
  public:
-  // Places the grid on the form's stock-list tab and takes over the search
-  // box and the "Ara" and "Temizle" buttons.
-  explicit StokListesi(TForm1& form);
+  // Adds the page to the frame and takes over the search box and the "Ara"
+  // and "Temizle" buttons. The list must be freed before the frame.
+  StokListesi(Cerceve& cerceve, Oturum& oturum);
   ~StokListesi() override;
 
+  Sayfa* sayfa() const { return sayfa_; }
   DataSet& stok() { return *stok_; }
-  Grid* cxGrid1 = nullptr;
-  QMenu* popstok = nullptr;
-  QAction* sepeteEkle = nullptr;
-  QAction* siparisleriGoster = nullptr;
-  QAction* stokHareketleri = nullptr;
-  QAction* siparisBakiyeleriniz = nullptr;
 
   // Enter in the search box (also "Ara").
   void Ara();
@@ -36,12 +37,14 @@ class StokListesi : public QObject {
   void StokSutunGenislikleri();
   bool aramaSuruyor() const { return suruyor_; }
   // The customer-type rules of the list's columns.
-  void MusteriTipineUyarla(int musteriTipi);
+  void MusteriTipineUyarla(MusteriTipi tip);
 
-  // The flows a row leads to; installed by the modules that own them.
-  std::function<void(StokListesi&)> sepeteEkleAkisi;
-  std::function<void(int stokno)> siparislerAkisi;
-  std::function<void(int stokno)> hareketlerAkisi;
+ Q_SIGNALS:
+  // A double click on a row or "Sepete Ekle": stok() stands on the product.
+  void sepeteEkleIstendi(vlm::DataSet& stok);
+  // "Siparişleri Göster" and "Stok Hareketleri" for the focused product.
+  void siparislerIstendi(int stokno);
+  void hareketlerIstendi(int stokno);
 
  protected:
   bool eventFilter(QObject* nesne, QEvent* olay) override;
@@ -50,10 +53,24 @@ class StokListesi : public QObject {
   void sonuclandir(bool hata);
   void cxGrid1DBTableView1DblClick();
   int odaktakiStokNo() const;
+  void popupEtkin(bool etkin);
 
-  TForm1& form_;
-  std::unique_ptr<DataSet> stok_;
+  Cerceve& cerceve_;
+  Oturum& oturum_;
+  QPointer<Sayfa> sayfa_;
+  BusyIndicator* gifstokara_ = nullptr;
+  // Shared with a running search, which may outlive the list.
+  std::shared_ptr<DataSet> stok_;
   bool suruyor_ = false;
+
+  struct Ui {
+    Grid* cxGrid1 = nullptr;
+    QMenu* popstok = nullptr;
+    QAction* sepeteEkle = nullptr;            // "Sepete Ekle"
+    QAction* siparisleriGoster = nullptr;     // "Siparişleri Göster"
+    QAction* stokHareketleri = nullptr;       // "Stok Hareketleri"
+    QAction* siparisBakiyeleriniz = nullptr;  // "Sipariş Bakiyeleriniz"
+  } ui_;
 };
 
 }  // namespace vlm

@@ -1,19 +1,41 @@
 #pragma once
-// Puts the main window's content together: each subsystem takes its place
-// in the frame (lists on their tabs, start-up steps, flows between them).
+// The composition root: the session, the main window's frame and every
+// module's page, put together in the order of the tabs, with the flows
+// between the modules. It is the only place that knows every module.
+#include <QList>
+#include <memory>
+
+#include "tform1.h"
+
 namespace vlm {
 
-class TForm1;
+class Oturum;
+class Sayfa;
 class SepetSekmesi;
 class StokListesi;
 
-struct AnaPencereParcalari {
-  StokListesi* stokListesi = nullptr;
-  SepetSekmesi* sepet = nullptr;
-};
+class AnaPencere {
+ public:
+  // Without a login window the frame goes on with the session's login
+  // record as it stands (tests fill it beforehand).
+  explicit AnaPencere(TForm1::GirisPenceresi giris = {});
+  // The modules and their pages go first, then the frame, then the session.
+  ~AnaPencere();
+  AnaPencere(const AnaPencere&) = delete;
+  AnaPencere& operator=(const AnaPencere&) = delete;
 
-// Builds every subsystem's part of the main window; the parts are owned by
-// the window.
-AnaPencereParcalari AnaPencereyiKur(TForm1& form);
+  Oturum& oturum() { return *oturum_; }
+  TForm1& form() { return *form_; }
+  StokListesi& stokListesi() { return *stokListesi_; }
+  SepetSekmesi& sepet() { return *sepet_; }
+
+ private:
+  std::unique_ptr<Oturum> oturum_;
+  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<StokListesi> stokListesi_;
+  std::unique_ptr<SepetSekmesi> sepet_;
+  // The tabs whose modules are not built yet: empty pages in their places.
+  QList<Sayfa*> bosSayfalar_;
+};
 
 }  // namespace vlm

@@ -2,8 +2,8 @@
 #include "anapencere.h"
 #include "istasyon.h"
 #include "seams.h"
+#include "oturum.h"
 #include "stil.h"
-#include "tform1.h"
 #include "tgirisform.h"
 #include "uygulama.h"
 
@@ -61,11 +61,10 @@ int main(int argc, char** argv) {
     app.installEventFilter(&bekci);
   }
 
-  vlm::TForm1::setGirisPenceresi([](vlm::TForm1& f) {
-    return vlm::GirisPenceresiniCalistir(&f, f.bagc.get(), f.sbilgi.get());
+  vlm::AnaPencere ana([](QWidget* sahip, vlm::Oturum& oturum) {
+    return vlm::GirisPenceresiniCalistir(sahip, &oturum.bagc(), &oturum.sbilgi());
   });
-  vlm::TForm1 form;
-  vlm::AnaPencereyiKur(form);
+  vlm::TForm1& form = ana.form();
   form.FormCreate();
   form.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
   form.showMaximized();
