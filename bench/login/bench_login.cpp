@@ -6,7 +6,8 @@
 #include "proxim.h"
 #include "scriptedhttp.h"
 #include "seams.h"
-#include "tform1.h"
+#include "anapencere.h"
+#include "oturum.h"
 #include "tgirisform.h"
 
 #include <benchmark/benchmark.h>
@@ -93,7 +94,7 @@ void BM_GiristenAnaPencereye(benchmark::State& state) {
   double toplam = 0;
   for (auto _ : state) {
     QElapsedTimer t;
-    TForm1::setGirisPenceresi([&](TForm1& f) {
+    AnaPencere ana([&](QWidget* sahip, Oturum& oturum) {
       setModalHook([&](QDialog* d) {
         auto* g = static_cast<Tgirisform*>(d);
         g->idsi = u.identity;
@@ -105,9 +106,9 @@ void BM_GiristenAnaPencereye(benchmark::State& state) {
         while (g->calisiyor()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         return g->result();
       });
-      return GirisPenceresiniCalistir(&f, f.bagc.get(), f.sbilgi.get());
+      return GirisPenceresiniCalistir(sahip, &oturum.bagc(), &oturum.sbilgi());
     });
-    TForm1 form;
+    TForm1& form = ana.form();
     BoyamaBekcisi bekci;
     form.installEventFilter(&bekci);
     form.FormCreate();

@@ -1,9 +1,14 @@
+#include "bul.h"
 #include "busyindicator.h"
 #include "buyukharfkutusu.h"
 #include "mesaj.h"
+#include "oturum.h"
+#include "records.h"
+#include "sayfa.h"
 #include "seams.h"
 #include "stil.h"
 #include "tform1.h"
+#include "uithread.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,9 +20,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QSignalSpy>
 #include <QThread>
 
 using namespace vlm;
+using vlm::test::bul;
 
 namespace {
 // Counts the pure red pixels of a picture of the widget.
@@ -49,64 +56,105 @@ class TForm1Test : public QObject {
   }
 
   void frameHasItsControls() {
-    TForm1 f;
+    Oturum o;
+    TForm1 f(o);
     for (const char* ad :
          {"Panel1", "Image1", "GridPanel1", "kullanicilbl", "cariadilbl", "saticilbl", "Button3",
           "RxGIFAnimator1", "RxGIFAnimator2", "Panel2", "araedit", "SpeedButton2", "SpeedButton1",
           "musteritus", "sPageControl1", "Panel3", "Panel5", "kayanyazi"})
       QVERIFY2(f.findChild<QWidget*>(ad), ad);
-    for (const char* ad : {"gifstokara", "gifyeniler", "gifkampanyali", "gifduyuru", "gifoncekiler",
-                           "gifsepet", "gifekstre"}) {
-      auto* b = f.findChild<BusyIndicator*>(ad);
-      QVERIFY2(b && b->isHidden(), ad);
-    }
-    QVERIFY(f.musteritus->isHidden());
-    QCOMPARE(f.Panel1->height(), 100);
-    QCOMPARE(f.RxGIFAnimator2->maximumHeight(), 0);
-    QCOMPARE(f.RxGIFAnimator1->width(), 409);
-    QCOMPARE(f.araedit->width(), 340);
-
-    const QStringList tabs = {"sstoklistesi", "ssepet",      "sonceki",         "sccariekstre",
-                              "syeniler",     "skampanyali", "sTabSheetduyuru", "sTabbakiyeler"};
-    const QStringList captions = {"Stok Listesi", "Sepet",        "Önceki Siparişler",
-                                  "Cari Ekstre",  "Yeni Stoklar", "Kampanyalı Stoklar",
-                                  "Duyurular",    "Bakiyeler"};
-    QCOMPARE(f.sPageControl1->count(), 8);
-    for (int i = 0; i < 8; ++i) {
-      QCOMPARE(f.sPageControl1->widget(i)->objectName(), tabs[i]);
-      QCOMPARE(f.sPageControl1->tabText(i), captions[i]);
-      QVERIFY(!f.sPageControl1->tabIcon(i).isNull());
-    }
+    QVERIFY(bul<QWidget>(&f, "musteritus")->isHidden());
+    QCOMPARE(bul<QWidget>(&f, "Panel1")->height(), 100);
+    QCOMPARE(bul<QWidget>(&f, "RxGIFAnimator2")->maximumHeight(), 0);
+    QCOMPARE(bul<QWidget>(&f, "RxGIFAnimator1")->width(), 409);
+    QCOMPARE(bul<QWidget>(&f, "araedit")->width(), 340);
+    QCOMPARE(f.aramaKutusu(), bul<BuyukHarfKutusu>(&f, "araedit"));
+    QCOMPARE(f.araDugmesi(), bul<QAbstractButton>(&f, "SpeedButton2"));
+    QCOMPARE(f.temizleDugmesi(), bul<QAbstractButton>(&f, "SpeedButton1"));
+    // The frame has no tabs of its own: the modules bring them.
+    QCOMPARE(bul<QTabWidget>(&f, "sPageControl1")->count(), 0);
 
     QStringList menu;
-    for (QAction* a : f.Genelmenu->actions())
+    for (QAction* a : bul<QMenu>(&f, "Genelmenu")->actions())
       menu << (a->isSeparator() ? QStringLiteral("-") : a->text());
     QCOMPARE(menu, QStringList({"Mail Gönder", "-", "Şifre Değiştirme İsteği", "-", "", "-",
                                 "Çıkış", "-", "Raporlar"}));
-    QVERIFY(!f.R1->isVisible());
+    QVERIFY(!bul<QAction>(&f, "R1")->isVisible());
+  }
+
+  // A page added by a module: its tab, its busy animation, the signals of its
+  // showing, and both gone when the module frees it.
+  void pagesComeAndGoWithTheirModules() {
+    Oturum o;
+    TForm1 f(o);
+    auto* a = new Sayfa;
+    auto* b = new Sayfa;
+    BusyIndicator* gifA = f.sayfaEkle(a, {"sa", "Birinci", 0, "gifa"});
+    QCOMPARE(f.sayfaEkle(b, {"sb", "İkinci", 8, {}}), nullptr);
+    QVERIFY(gifA && gifA->isHidden());
+    QCOMPARE(gifA, bul<BusyIndicator>(&f, "gifa"));
+    auto* sekmeler = bul<QTabWidget>(&f, "sPageControl1");
+    QCOMPARE(sekmeler->count(), 2);
+    QCOMPARE(sekmeler->widget(1)->objectName(), QStringLiteral("sb"));
+    QCOMPARE(sekmeler->tabText(1), QStringLiteral("İkinci"));
+    QVERIFY(!sekmeler->tabIcon(1).isNull());
+    QVERIFY(f.acikSayfa(a));
+
+    QSignalSpy aGosterildi(a, &Sayfa::gosterildi), aBirakildi(a, &Sayfa::birakildi);
+    QSignalSpy bGosterildi(b, &Sayfa::gosterildi), bBirakildi(b, &Sayfa::birakildi);
+    f.sayfayiAc(b);
+    QCOMPARE(aBirakildi.count(), 1);
+    QCOMPARE(bGosterildi.count(), 1);
+    QVERIFY(f.acikSayfa(b) && !f.acikSayfa(a));
+    f.sayfayiAc(b);  // already shown: nothing
+    QCOMPARE(bGosterildi.count(), 1);
+    f.sayfayiAc(a);
+    QCOMPARE(bBirakildi.count(), 1);
+    QCOMPARE(aGosterildi.count(), 1);
+
+    f.sayfaBasligiYaz(b, QStringLiteral("7=İkinci"));
+    QCOMPARE(f.sayfaBasligi(b), QStringLiteral("7=İkinci"));
+    // From a worker thread too.
+    QThread* is = QThread::create([&] { f.sayfaBasligiYaz(b, QStringLiteral("8=İkinci")); });
+    is->start();
+    QTRY_VERIFY(is->isFinished());
+    delete is;
+    QCOMPARE(f.sayfaBasligi(b), QStringLiteral("8=İkinci"));
+    f.sayfaGorunur(b, false);
+    QVERIFY(!sekmeler->isTabVisible(1));
+
+    delete a;
+    QCOMPARE(sekmeler->count(), 1);
+    QTRY_VERIFY(!f.findChild<BusyIndicator*>("gifa"));
+    delete b;
+    QCOMPARE(sekmeler->count(), 0);
   }
 
   void formCreateSetsCaptionsAndWebEntry() {
     qputenv("VLM_WEB_ADRESI", "http://www.velmora.example/");
-    TForm1 f;
+    Oturum o;
+    TForm1 f(o);
     f.FormCreate();
     QCOMPARE(f.windowTitle(), QStringLiteral("Velmora Otomotiv B2B Programı"));
     QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Velmora Otomotiv B2B"));
-    QCOMPARE(f.webSitesi->text(), QStringLiteral("www.velmora.example"));
+    auto* webSitesi = bul<QAction>(&f, "webSitesi");
+    QCOMPARE(webSitesi->text(), QStringLiteral("www.velmora.example"));
     QTRY_VERIFY(f.baslangicBitti());
 
     f.show();
     QVERIFY(QTest::qWaitForWindowActive(&f));
-    QTRY_VERIFY(f.araedit->hasFocus());  // the search box has the initial focus
-    f.araedit->setText(QStringLiteral("FREN"));
-    f.webSitesi->trigger();
+    BuyukHarfKutusu* araedit = f.aramaKutusu();
+    QTRY_VERIFY(araedit->hasFocus());  // the search box has the initial focus
+    araedit->setText(QStringLiteral("FREN"));
+    webSitesi->trigger();
     QCOMPARE(opened_, QStringList{"http://www.velmora.example/"});
-    QCOMPARE(f.araedit->selectedText(), QStringLiteral("FREN"));
-    QTRY_VERIFY(f.araedit->hasFocus());
+    QCOMPARE(araedit->selectedText(), QStringLiteral("FREN"));
+    QTRY_VERIFY(araedit->hasFocus());
   }
 
   void closeQuestion() {
-    TForm1 f;
+    Oturum o;
+    TForm1 f(o);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     ScriptedMessages m;
@@ -116,7 +164,7 @@ class TForm1Test : public QObject {
       m.clear();
       exits_.clear();
       m.queue(answer);
-      f.G1->trigger();  // "Çıkış" asks the window to close
+      bul<QAction>(&f, "G1")->trigger();  // "Çıkış" asks the window to close
       QCOMPARE(m.shown().size(), 1);
       const MesajIstegi& soru = m.shown()[0];
       QCOMPARE(soru.metin, QStringLiteral("Programdan Çıkmak İstiyor musunuz ?"));
@@ -135,18 +183,19 @@ class TForm1Test : public QObject {
   void customerTypes() {
     struct Case {
       int tip;
-      bool baskaCari, raporlar, kampanyaSekmesi;
+      bool baskaCari;
     };
-    const Case cases[] = {{1, true, true, true},   {2, true, true, true},
-                          {3, false, false, true}, {4, false, false, false},
-                          {5, false, false, true}, {0, false, false, true}};
+    const Case cases[] = {{1, true},  {2, true},  {3, false},
+                          {4, false}, {5, false}, {0, false}};
     for (const Case& c : cases) {
-      TForm1 f;
-      f.MusteriTipineUyarla(c.tip);
-      QCOMPARE(!f.musteritus->isHidden(), c.baskaCari);
-      QCOMPARE(f.R1->isVisible(), c.raporlar);
-      QCOMPARE(f.sPageControl1->isTabVisible(f.sPageControl1->indexOf(f.skampanyali)),
-               c.kampanyaSekmesi);
+      Oturum o;
+      TForm1 f(o);
+      o.sbilgi().SetMusteriTipi(c.tip);
+      QSignalSpy girildi(&o, &Oturum::girisYapildi);
+      f.GirisYap();
+      QCOMPARE(girildi.count(), 1);  // the pages follow with their own rules
+      QCOMPARE(!bul<QWidget>(&f, "musteritus")->isHidden(), c.baskaCari);
+      QCOMPARE(bul<QAction>(&f, "R1")->isVisible(), c.baskaCari);
     }
   }
 
@@ -166,66 +215,82 @@ class TForm1Test : public QObject {
     };
     for (const Case& c : cases) {
       exits_.clear();
-      TForm1::setGirisPenceresi([&c](TForm1& f) {
-        f.sbilgi->SetDisip(c.disip);
-        f.sbilgi->SetMusteriTipi(c.tip);
-        f.sbilgi->SetADI(QStringLiteral("BAYİ1"));
-        f.sbilgi->SetCariAdi(QStringLiteral("Örnek Ticaret"));
-        f.sbilgi->SetSaticiAdi(QStringLiteral("SATICI 1"));
-        f.sbilgi->SetSaticiTelefon(QStringLiteral("0212 555 00 00 "));
-        f.sbilgi->SetSaticiMail(QStringLiteral("satici@velmora.example"));
+      QWidget* sahibi = nullptr;
+      const auto giris = [&c, &sahibi](QWidget* sahip, Oturum& o) {
+        sahibi = sahip;
+        TSonucBilgisi& b = o.sbilgi();
+        b.SetDisip(c.disip);
+        b.SetMusteriTipi(c.tip);
+        b.SetADI(QStringLiteral("BAYİ1"));
+        b.SetCariAdi(QStringLiteral("Örnek Ticaret"));
+        b.SetSaticiAdi(QStringLiteral("SATICI 1"));
+        b.SetSaticiTelefon(QStringLiteral("0212 555 00 00 "));
+        b.SetSaticiMail(QStringLiteral("satici@velmora.example"));
         return c.ok;
-      });
-      TForm1 f;
+      };
+      Oturum o;
+      TForm1 f(o, giris);
+      QSignalSpy girildi(&o, &Oturum::girisYapildi);
       f.GirisYap();
+      QCOMPARE(sahibi, &f);  // the login window is owned by the main window
       QCOMPARE(exits_, c.exits);
-      if (!c.exits.isEmpty()) continue;
-      QCOMPARE(!f.musteritus->isHidden(), c.tip == 1);
-      QCOMPARE(f.sPageControl1->isTabVisible(f.sPageControl1->indexOf(f.skampanyali)), c.tip != 4);
+      if (!c.exits.isEmpty()) {
+        QCOMPARE(girildi.count(), 0);  // no page adapts to a failed login
+        continue;
+      }
+      QCOMPARE(girildi.count(), 1);
+      QCOMPARE(!bul<QWidget>(&f, "musteritus")->isHidden(), c.tip == 1);
       f.AnaBilgiAl();
-      QCOMPARE(f.kullanicilbl->text(), QStringLiteral("BAYİ1"));
-      QCOMPARE(f.cariadilbl->text(), QStringLiteral("Örnek Ticaret"));
-      QCOMPARE(f.saticilbl->text(), QStringLiteral("SATICI 1 Telefonu: 0212 555 00 00  email: "
-                                                   "satici@velmora.example"));
+      QCOMPARE(bul<QLabel>(&f, "kullanicilbl")->text(), QStringLiteral("BAYİ1"));
+      QCOMPARE(bul<QLabel>(&f, "cariadilbl")->text(), QStringLiteral("Örnek Ticaret"));
+      QCOMPARE(bul<QLabel>(&f, "saticilbl")->text(),
+               QStringLiteral("SATICI 1 Telefonu: 0212 555 00 00  email: "
+                              "satici@velmora.example"));
     }
-    TForm1::setGirisPenceresi({});
   }
 
   void startUpStepsRunInOrderOnAWorker() {
     QStringList ran;
     QList<QThread*> threads;
+    Oturum o;
+    TForm1 f(o);
+    QLabel* kullanici = bul<QLabel>(&f, "kullanicilbl");
     for (const QString& ad : {QStringLiteral("BalonYaz"), QStringLiteral("KayanYaziAl"),
                               QStringLiteral("AcilisReklamAdetAl")})
-      TForm1::baslangicAdimiEkle(ad, [ad, &ran, &threads](TForm1&) {
-        ran << ad;
+      f.baslangicAdimiEkle(ad, [ad, &ran, &threads, kullanici] {
+        // The header step has run before every other one.
+        QString baslik;
+        runOnUiThread([&] { baslik = kullanici->text(); });
+        ran << ad + ":" + baslik;
         threads << QThread::currentThread();
       });
-    TForm1 f;
-    f.sbilgi->SetADI(QStringLiteral("X"));
+    o.sbilgi().SetADI(QStringLiteral("X"));
     f.FormCreate();
     QTRY_VERIFY(f.baslangicBitti());
-    QCOMPARE(ran, QStringList({"KayanYaziAl", "AcilisReklamAdetAl", "BalonYaz"}));
+    QCOMPARE(ran, QStringList({"KayanYaziAl:X", "AcilisReklamAdetAl:X", "BalonYaz:X"}));
     for (QThread* t : threads) QVERIFY(t != QThread::currentThread());
-    for (const QString& ad : {"BalonYaz", "KayanYaziAl", "AcilisReklamAdetAl"})
-      TForm1::baslangicAdimiEkle(ad, {});
   }
 
   void tabPainterDrawsCounterInRed() {
-    TForm1 f;
+    Oturum o;
+    TForm1 f(o);
+    Sayfa stok, sepet;
+    f.sayfaEkle(&stok, {"sstoklistesi", "Stok Listesi", 0, {}});
+    f.sayfaEkle(&sepet, {"ssepet", "Sepet", 8, {}});
     f.resize(1366, 700);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    QTabBar* bar = f.sPageControl1->tabBar();
+    QTabBar* bar = bul<QTabWidget>(&f, "sPageControl1")->tabBar();
     QCOMPARE(bar->tabRect(0).size(), QSize(120, 45));
-    f.sekmeBasligiYaz(f.sstoklistesi, QStringLiteral("0=Stok Listesi"));
-    f.sekmeBasligiYaz(f.ssepet, QStringLiteral("Sepet"));
+    f.sayfaBasligiYaz(&stok, QStringLiteral("0=Stok Listesi"));
+    f.sayfaBasligiYaz(&sepet, QStringLiteral("Sepet"));
     QCOMPARE(redPixels(bar), 0);
-    f.sekmeBasligiYaz(f.ssepet, QStringLiteral("12=Sepet"));
+    f.sayfaBasligiYaz(&sepet, QStringLiteral("12=Sepet"));
     QVERIFY(redPixels(bar) > 20);
-    f.sekmeBasligiYaz(f.ssepet, QStringLiteral("3,5=Bakiyeler"));
+    f.sayfaBasligiYaz(&sepet, QStringLiteral("3,5=Bakiyeler"));
     QCOMPARE(redPixels(bar), 0);
     if (qEnvironmentVariableIsSet("VLM_TEST_SHOTS")) {
-      f.sekmeBasligiYaz(f.ssepet, QStringLiteral("12=Sepet"));
+      f.sayfaBasligiYaz(&sepet, QStringLiteral("12=Sepet"));
       f.grab().save(qEnvironmentVariable("VLM_TEST_SHOTS") + "/tform1.png");
     }
   }

@@ -23,6 +23,11 @@
 #include <cmath>
 
 #include "anapencere.h"
+#include "bul.h"
+#include "gecit.h"
+#include "oturum.h"
+#include "records.h"
+#include "sayfa.h"
 #include "busyindicator.h"
 #include "buyukharfkutusu.h"
 #include "dataset.h"
@@ -45,6 +50,8 @@
 
 using namespace vlm;
 using vlm::test::SepetSunucusu;
+using vlm::test::bul;
+using vlm::test::Gecit;
 
 namespace {
 
@@ -56,18 +63,18 @@ const QString kUyari = QStringLiteral(
 // The main window with every part in its place, on the server, with the
 // login record of a customer type.
 struct Pencere {
-  TForm1 form;
-  AnaPencereParcalari parcalar;
-  SepetSekmesi* sepet = nullptr;
+  AnaPencere ana;
+  TForm1& form;
+  Oturum& oturum;
+  SepetSekmesi* sepet;
 
-  Pencere(SepetSunucusu& s, int tip) {
-    form.bagc->setHostName(QStringLiteral("127.0.0.1"));
-    form.bagc->setPort(s.h().rpc.port());
-    form.bagc->setReadTimeout(20000);
-    form.sbilgi->Kopyala(*s.giris(tip));
-    parcalar = AnaPencereyiKur(form);
-    sepet = parcalar.sepet;
-    form.MusteriTipineUyarla(tip);
+  Pencere(SepetSunucusu& s, int tip)
+      : form(ana.form()), oturum(ana.oturum()), sepet(&ana.sepet()) {
+    oturum.bagc().setHostName(QStringLiteral("127.0.0.1"));
+    oturum.bagc().setPort(s.h().rpc.port());
+    oturum.bagc().setReadTimeout(20000);
+    oturum.sbilgi().Kopyala(*s.giris(tip));
+    form.GirisYap();  // no login window here: the customer type's rules only
     form.resize(1366, 700);
     form.show();
   }
@@ -80,12 +87,20 @@ struct Pencere {
   }
   // Shows the cart tab (again) and waits for its reload.
   void sepeteGec() {
-    if (form.sPageControl1->currentWidget() == form.ssepet)
-      form.sPageControl1->setCurrentWidget(form.sstoklistesi);
-    form.sPageControl1->setCurrentWidget(form.ssepet);
+    if (form.acikSayfa(sepet->sayfa())) form.sayfayiAc(ana.stokListesi().sayfa());
+    form.sayfayiAc(sepet->sayfa());
     bekle();
   }
-  Grid* grid() const { return sepet->cxGrid2; }
+  Grid* grid() const { return bul<Grid>(&form, "cxGrid2"); }
+  QPushButton* dugme(const char* ad) const { return bul<QPushButton>(&form, ad); }
+  QLabel* etiket(const char* ad) const { return bul<QLabel>(&form, ad); }
+  BusyIndicator* gif() const { return bul<BusyIndicator>(&form, "gifsepet"); }
+  QString baslik() const { return form.sayfaBasligi(sepet->sayfa()); }
+  QAction* eylem(const QString& metin) const {
+    for (QAction* a : bul<QMenu>(&form, "popsepet")->actions())
+      if (a->text() == metin) return a;
+    qFatal("no entry %s", qPrintable(metin));
+  }
   // The cell of a dataset row, as the view shows it.
   QModelIndex hucre(int satir, const char* alan) const {
     return grid()->proxy()->index(grid()->shownRows().indexOf(satir),
@@ -99,13 +114,16 @@ struct Pencere {
     QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, yer);
   }
   void odakla(int satir, const char* alan) { grid()->view()->setCurrentIndex(hucre(satir, alan)); }
-  int sec(int satir) const { return form.sepet.intValue(satir, form.sepet.fieldIndex(u"SEC")); }
+  int sec(int satir) const {
+    return oturum.sepet().intValue(satir, oturum.sepet().fieldIndex(u"SEC"));
+  }
   int sirano(int satir) const {
-    return form.sepet.intValue(satir, form.sepet.fieldIndex(u"SIRANO"));
+    return oturum.sepet().intValue(satir, oturum.sepet().fieldIndex(u"SIRANO"));
   }
   QStringList toplamlar() const {
-    return {sepet->aratoplaml->text(), sepet->indiriml->text(), sepet->nettutarl->text(),
-            sepet->vergil->text(), sepet->geneltoplaml->text()};
+    return {etiket("aratoplaml")->text(), etiket("indiriml")->text(),
+            etiket("nettutarl")->text(), etiket("vergil")->text(),
+            etiket("geneltoplaml")->text()};
   }
 };
 
@@ -154,7 +172,7 @@ class SepetSekmesiTest : public QObject {
   // A line of the fixture's product at `urun` with a manager's own quantity,
   // price and rates, then the tab shown; returns the product.
   int yoneticiSatiri(Pencere& p, int urun, double miktar, double fiyat, const Oranlar& o) {
-    const TSonucBilgisi& b = *p.form.sbilgi;
+    const TSonucBilgisi& b = p.oturum.sbilgi();
     const auto urunler = s_->h().methods->StokAraGetir(QStringLiteral("A"), &b);
     const int stokno = urunler->intValue(urun, urunler->fieldIndex(u"STOK_STOKNO"));
     if (s_->h().methods->SepetEkle2(&b, b.CARINO(), stokno, {}, {}, miktar, 0, fiyat, o[0],
@@ -168,8 +186,8 @@ class SepetSekmesiTest : public QObject {
   std::unique_ptr<Pencere> pencere(int tip, int satir) {
     s_->sifirla();
     auto p = std::make_unique<Pencere>(*s_, tip);
-    s_->sepetiBosalt(*p->form.sbilgi);
-    if (satir > 0) s_->sepeteDoldur(*p->form.sbilgi, satir);
+    s_->sepetiBosalt(p->oturum.sbilgi());
+    if (satir > 0) s_->sepeteDoldur(p->oturum.sbilgi(), satir);
     s_->bakiyeUyarisi(kUyari);
     return p;
   }
@@ -191,29 +209,29 @@ class SepetSekmesiTest : public QObject {
 
   void showingReloadsDetachedThenCaptionTotalsAndWarning() {
     auto p = pencere(3, 3);
-    QCOMPARE(p->form.sepet.fieldCount(), 0);
-    p->sepet->lbluyarbakiye->setText(QStringLiteral("eski"));
-    p->form.sPageControl1->setCurrentWidget(p->form.ssepet);
+    QCOMPARE(p->oturum.sepet().fieldCount(), 0);
+    p->etiket("lbluyarbakiye")->setText(QStringLiteral("eski"));
+    p->form.sayfayiAc(p->sepet->sayfa());
     // While the reload runs.
     QVERIFY(p->sepet->mesgul());
     QVERIFY(p->grid()->isDetached());
     QVERIFY(!p->grid()->isEnabled());
-    QVERIFY(!p->form.gifsepet->isHidden());
-    QVERIFY(!p->sepet->Button1->isEnabled());
-    QCOMPARE(p->sepet->lbluyarbakiye->text(), QString());
+    QVERIFY(!p->gif()->isHidden());
+    QVERIFY(!p->dugme("Button1")->isEnabled());
+    QCOMPARE(p->etiket("lbluyarbakiye")->text(), QString());
     p->bekle();
 
-    QCOMPARE(p->form.sekmeBasligi(p->form.ssepet), QStringLiteral("3=Sepet"));
+    QCOMPARE(p->baslik(), QStringLiteral("3=Sepet"));
     QCOMPARE(p->grid()->rowCount(), 3);
     QVERIFY(!p->grid()->isDetached());
     QVERIFY(p->grid()->isEnabled());
-    QVERIFY(p->form.gifsepet->isHidden());
+    QVERIFY(p->gif()->isHidden());
     QCOMPARE(p->toplamlar(), QStringList(5, QStringLiteral("0,00")));
-    QVERIFY(p->sepet->mesajGrubu->isHidden());
-    QCOMPARE(p->sepet->lbluyarbakiye->text(), kUyari);
+    QVERIFY(bul<QGroupBox>(&p->form, "mesajGrubu")->isHidden());
+    QCOMPARE(p->etiket("lbluyarbakiye")->text(), kUyari);
     QCOMPARE(s_->bakiyeSorgusu(), 1);
     // The grid as the list gives it.
-    const DataSet& ds = p->form.sepet;
+    const DataSet& ds = p->oturum.sepet();
     QCOMPARE(p->grid()->visibleFields(),
              QStringList({"SEC", "VERILISTARIHI", "BARKOD", "FINISHKOD", "OEMNO", "STOKADI",
                           "MIKTAR", "BIRIMFIYAT", "TUTAR", "INDIRIMYAZI", "NETBIRIMFIYAT", "KDV",
@@ -238,19 +256,19 @@ class SepetSekmesiTest : public QObject {
     QCOMPARE(ds.fieldByName(u"TUTAR")->displayFormat(), QStringLiteral("#,###,##0.00"));
 
     // Showing again reloads and asks again.
-    s_->sepeteDoldur(*p->form.sbilgi, 1);
+    s_->sepeteDoldur(p->oturum.sbilgi(), 1);
     s_->bakiyeUyarisi(QString());
     p->sepeteGec();
-    QCOMPARE(p->form.sekmeBasligi(p->form.ssepet), QStringLiteral("4=Sepet"));
-    QCOMPARE(p->sepet->lbluyarbakiye->text(), QString());
+    QCOMPARE(p->baslik(), QStringLiteral("4=Sepet"));
+    QCOMPARE(p->etiket("lbluyarbakiye")->text(), QString());
     QCOMPARE(s_->bakiyeSorgusu(), 2);
   }
 
   void reloadWithoutServerKeepsTheRows() {
     auto p = pencere(3, 2);
     p->sepeteGec();
-    const int port = p->form.bagc->port();
-    p->form.bagc->setPort(1);
+    const int port = p->oturum.bagc().port();
+    p->oturum.bagc().setPort(1);
     ScriptedMessages m;
     p->sepeteGec();
     // Eleven attempts and the message for the reload, eleven quiet ones for
@@ -259,10 +277,10 @@ class SepetSekmesiTest : public QObject {
     QCOMPARE(m.texts().count(kBaglantiYok), 1);
     QCOMPARE(p->grid()->rowCount(), 2);
     QVERIFY(p->grid()->isEnabled());
-    QVERIFY(p->form.gifsepet->isHidden());
-    QCOMPARE(p->form.sekmeBasligi(p->form.ssepet), QStringLiteral("2=Sepet"));
-    QCOMPARE(p->sepet->lbluyarbakiye->text(), QString());
-    p->form.bagc->setPort(port);
+    QVERIFY(p->gif()->isHidden());
+    QCOMPARE(p->baslik(), QStringLiteral("2=Sepet"));
+    QCOMPARE(p->etiket("lbluyarbakiye")->text(), QString());
+    p->oturum.bagc().setPort(port);
   }
 
   void doubleClickTogglesOnSecElseOpensTheChange() {
@@ -272,27 +290,37 @@ class SepetSekmesiTest : public QObject {
     p->ciftTikla(1, "SEC");
     QCOMPARE(p->sec(1), 1);
     QCOMPARE(s_->secimler(), (QList<std::pair<int, int>>{{p->sirano(1), 1}}));
-    QCOMPARE(p->toplamlar(), kurusToplamlari(p->form.sepet, {1}));
+    QCOMPARE(p->toplamlar(), kurusToplamlari(p->oturum.sepet(), {1}));
     QVERIFY(p->toplamlar() != sifir);
     // Through the popup, the focused column "Seç".
     p->odakla(2, "SEC");
-    p->sepet->satirDegistir->trigger();
+    p->eylem(QStringLiteral("Satır Değiştir"))->trigger();
     QCOMPARE(p->sec(2), 1);
-    QCOMPARE(p->toplamlar(), kurusToplamlari(p->form.sepet, {1, 2}));
+    QCOMPARE(p->toplamlar(), kurusToplamlari(p->oturum.sepet(), {1, 2}));
     p->ciftTikla(1, "SEC");
     QCOMPARE(p->sec(1), 0);
-    QCOMPARE(p->toplamlar(), kurusToplamlari(p->form.sepet, {2}));
+    QCOMPARE(p->toplamlar(), kurusToplamlari(p->oturum.sepet(), {2}));
     QCOMPARE(s_->secimler().size(), 3);
     QCOMPARE(s_->secimler().last(), std::pair(p->sirano(1), 0));
 
-    // A mark the server refuses: nothing is said, the mark stays here.
+    // A mark the server refuses: nothing is said, and the line stays
+    // unmarked here, so neither the totals nor the order count it.
     s_->secimSonrasi([](int) { throw Error(QStringLiteral("Kilitli")); });
     ScriptedMessages m;
     p->ciftTikla(0, "SEC");
     s_->secimSonrasi({});
     QVERIFY(m.shown().isEmpty());
-    QCOMPARE(p->sec(0), 1);
-    QCOMPARE(p->toplamlar(), kurusToplamlari(p->form.sepet, {0, 2}));
+    QCOMPARE(p->sec(0), 0);
+    QCOMPARE(p->toplamlar(), kurusToplamlari(p->oturum.sepet(), {2}));
+    // A server that cannot be reached at all: the same after its messages.
+    const int port = p->oturum.bagc().port();
+    p->oturum.bagc().setPort(1);
+    p->ciftTikla(0, "SEC");
+    p->oturum.bagc().setPort(port);
+    QCOMPARE(m.texts().count(kBaglantiYok), 1);
+    QCOMPARE(p->sec(0), 0);
+    QCOMPARE(p->toplamlar(), kurusToplamlari(p->oturum.sepet(), {2}));
+    m.clear();
 
     // Any other column opens the line's change dialog and marks nothing.
     int acilan = modalIle(
@@ -302,7 +330,7 @@ class SepetSekmesiTest : public QObject {
     acilan = modalIle(
         [&] {
           p->odakla(0, "BARKOD");
-          p->sepet->satirDegistir->trigger();
+          p->eylem(QStringLiteral("Satır Değiştir"))->trigger();
         },
         [](QDialog*) { return int(QDialog::Rejected); });
     QCOMPARE(acilan, 1);
@@ -313,18 +341,18 @@ class SepetSekmesiTest : public QObject {
   void markAllTwentyAndUnmarkAll() {
     auto p = pencere(3, 20);
     p->sepeteGec();
-    p->form.araedit->setText(QStringLiteral("FREN"));
-    p->sepet->Button4->setFocus();
-    QTest::mouseClick(p->sepet->Button4, Qt::LeftButton);
+    p->form.aramaKutusu()->setText(QStringLiteral("FREN"));
+    p->dugme("Button4")->setFocus();
+    QTest::mouseClick(p->dugme("Button4"), Qt::LeftButton);
     QVERIFY(p->sepet->mesgul());
     QVERIFY(QGuiApplication::overrideCursor());
     QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     QVERIFY(!p->grid()->isEnabled());
-    QVERIFY(!p->sepet->Button1->isEnabled());
+    QVERIFY(!p->dugme("Button1")->isEnabled());
     // The tab shown again meanwhile: its reload waits for the marks.
     const int yukleme = s_->sepetVerSayisi();
-    p->form.sPageControl1->setCurrentWidget(p->form.sstoklistesi);
-    p->form.sPageControl1->setCurrentWidget(p->form.ssepet);
+    p->form.sayfayiAc(p->ana.stokListesi().sayfa());
+    p->form.sayfayiAc(p->sepet->sayfa());
     QCOMPARE(s_->sepetVerSayisi(), yukleme);
     p->bekle();
     QVERIFY(!QGuiApplication::overrideCursor());
@@ -334,11 +362,11 @@ class SepetSekmesiTest : public QObject {
       QCOMPARE(s_->secimler()[r], std::pair(p->sirano(r), 1));
       QCOMPARE(p->sec(r), 1);
     }
-    QCOMPARE(p->toplamlar(), kurusToplamlari(p->form.sepet, hepsi(20)));
-    QTRY_VERIFY(p->form.araedit->hasFocus());  // back to the search box
-    QCOMPARE(p->form.araedit->selectedText(), QStringLiteral("FREN"));
+    QCOMPARE(p->toplamlar(), kurusToplamlari(p->oturum.sepet(), hepsi(20)));
+    QTRY_VERIFY(p->form.aramaKutusu()->hasFocus());  // back to the search box
+    QCOMPARE(p->form.aramaKutusu()->selectedText(), QStringLiteral("FREN"));
 
-    QTest::mouseClick(p->sepet->Button5, Qt::LeftButton);
+    QTest::mouseClick(p->dugme("Button5"), Qt::LeftButton);
     p->bekle();
     QCOMPARE(s_->secimler().size(), 40);
     for (int r = 0; r < 20; ++r) QCOMPARE(p->sec(r), 0);
@@ -365,10 +393,10 @@ class SepetSekmesiTest : public QObject {
     saat.stop();
     QVERIFY2(tik > 3, qPrintable(QString::number(tik)));  // the event loop ran meanwhile
     QCOMPARE(s_->secimler().size(), 1000);
-    QCOMPARE(p->toplamlar(), kurusToplamlari(p->form.sepet, hepsi(1000)));
+    QCOMPARE(p->toplamlar(), kurusToplamlari(p->oturum.sepet(), hepsi(1000)));
     // The server agrees after a reload.
     p->sepeteGec();
-    QCOMPARE(p->toplamlar(), kurusToplamlari(p->form.sepet, hepsi(1000)));
+    QCOMPARE(p->toplamlar(), kurusToplamlari(p->oturum.sepet(), hepsi(1000)));
   }
 
   // The server goes away after the seventh mark: the connection failure is
@@ -377,9 +405,12 @@ class SepetSekmesiTest : public QObject {
   void serverGoneDuringMarkAll() {
     auto p = pencere(3, 30);
     p->sepeteGec();
-    const int port = p->form.bagc->port();
+    // The marks go through a relay whose plug is pulled after the seventh.
+    const int port = p->oturum.bagc().port();
+    Gecit gecit(port);
+    p->oturum.bagc().setPort(gecit.port());
     s_->secimSonrasi([&](int n) {
-      if (n == 7) p->form.bagc->setPort(1);
+      if (n == 7) gecit.Kes();
     });
     ScriptedMessages m;
     p->sepet->Button4Click();
@@ -388,10 +419,10 @@ class SepetSekmesiTest : public QObject {
     QCOMPARE(m.texts().last(), kBaglantiYok);
     QCOMPARE(s_->secimler().size(), 7);
     for (int r = 0; r < 30; ++r) QCOMPARE(p->sec(r), r < 7 ? 1 : 0);
-    const QStringList yedi = kurusToplamlari(p->form.sepet, hepsi(7));
+    const QStringList yedi = kurusToplamlari(p->oturum.sepet(), hepsi(7));
     QCOMPARE(p->toplamlar(), yedi);
 
-    p->form.bagc->setPort(port);
+    p->oturum.bagc().setPort(port);
     QString ozet;
     modalIle([&] { p->sepet->Button1Click(); },
              [&](QDialog* d) {
@@ -409,7 +440,7 @@ class SepetSekmesiTest : public QObject {
     const int stokno = yoneticiSatiri(*p, 5, 3, 80, {10, 5, 2.5, 1});
     p->ciftTikla(0, "SEC");  // marked: the change must reach the totals
     s_->sifirla();
-    const SepetSatiri satir = SepetSatiriOku(p->form.sepet);
+    const SepetSatiri satir = SepetSatiriOku(p->oturum.sepet());
     const int acilan = modalIle([&] { p->ciftTikla(0, "STOKADI"); },
                                 [&](QDialog* d) {
                                   auto* t = static_cast<Tstokayarinti*>(d);
@@ -442,9 +473,9 @@ class SepetSekmesiTest : public QObject {
     QCOMPARE(g.fiyat, 88.25);
     QCOMPARE((Oranlar{g.ind1, g.ind2, g.ind3, g.ind4}), (Oranlar{10, 5, 2.5, 1}));
     QCOMPARE(s_->sepetVerSayisi(), 2);  // reloaded by the call and by the flow
-    QCOMPARE(p->form.sepet.floatValue(0, p->form.sepet.fieldIndex(u"MIKTAR")), 7.0);
+    QCOMPARE(p->oturum.sepet().floatValue(0, p->oturum.sepet().fieldIndex(u"MIKTAR")), 7.0);
     QCOMPARE(p->sec(0), 1);
-    QCOMPARE(p->toplamlar(), kurusToplamlari(p->form.sepet, {0}));
+    QCOMPARE(p->toplamlar(), kurusToplamlari(p->oturum.sepet(), {0}));
   }
 
   // A line of more pieces than the dialog's box allows keeps them when only
@@ -472,53 +503,53 @@ class SepetSekmesiTest : public QObject {
     ScriptedMessages m;
     m.queue(mrNo);
     p->odakla(1, "BARKOD");
-    p->sepet->satirSil->trigger();
+    p->eylem(QStringLiteral("Satır Sil"))->trigger();
     QCOMPARE(m.texts(), QStringList{"Satırı silmek istiyor musunuz "});
     QCOMPARE(m.shown()[0].tur, int(mtSoru));
     QCOMPARE(m.shown()[0].dugmeler, unsigned(mbYes | mbNo));
     QCOMPARE(m.shown()[0].varsayilan, mbNo);
-    QCOMPARE(s_->sepet(p->form.sbilgi->CARINO())->rowCount(), 2);
+    QCOMPARE(s_->sepet(p->oturum.sbilgi().CARINO())->rowCount(), 2);
 
     m.clear();
     m.queue(mrYes);
     p->odakla(1, "BARKOD");
-    p->sepet->satirSil->trigger();
+    p->eylem(QStringLiteral("Satır Sil"))->trigger();
     QCOMPARE(m.texts(), (QStringList{"Satırı silmek istiyor musunuz ", "Satır silindi !"}));
     QCOMPARE(m.shown()[1].tur, int(mtBilgi));
-    const auto sunucuda = s_->sepet(p->form.sbilgi->CARINO());
+    const auto sunucuda = s_->sepet(p->oturum.sbilgi().CARINO());
     QCOMPARE(sunucuda->rowCount(), 1);
     QVERIFY(SatirTamsayi(*sunucuda, u"SIRANO") != silinen);
     QCOMPARE(p->grid()->rowCount(), 1);
-    QCOMPARE(p->form.sekmeBasligi(p->form.ssepet), QStringLiteral("1=Sepet"));
+    QCOMPARE(p->baslik(), QStringLiteral("1=Sepet"));
   }
 
   void deleteAllOnlyOnAnOpenCartAndOnlyOnYes() {
     // Not loaded yet, and loaded but empty: nothing is asked.
     auto p = pencere(3, 0);
     ScriptedMessages m;
-    p->sepet->hepsiniSil->trigger();
+    p->eylem(QStringLiteral("Hepsini Sil"))->trigger();
     p->sepeteGec();
-    p->sepet->hepsiniSil->trigger();
+    p->eylem(QStringLiteral("Hepsini Sil"))->trigger();
     QVERIFY(m.shown().isEmpty());
 
-    s_->sepeteDoldur(*p->form.sbilgi, 2);
+    s_->sepeteDoldur(p->oturum.sbilgi(), 2);
     p->sepeteGec();
     for (const int cevap : {int(mrCancel), int(mrNo)}) {  // the close button, "Hayır"
       m.clear();
       m.queue(cevap);
-      p->sepet->hepsiniSil->trigger();
+      p->eylem(QStringLiteral("Hepsini Sil"))->trigger();
       QCOMPARE(m.texts(), QStringList{"Tüm Sepeti Silmek İstiyor musunuz "});
       QCOMPARE(m.shown()[0].varsayilan, mbNo);
-      QCOMPARE(s_->sepet(p->form.sbilgi->CARINO())->rowCount(), 2);
+      QCOMPARE(s_->sepet(p->oturum.sbilgi().CARINO())->rowCount(), 2);
       QCOMPARE(p->grid()->rowCount(), 2);
     }
     m.clear();
     m.queue(mrYes);
-    p->sepet->hepsiniSil->trigger();
+    p->eylem(QStringLiteral("Hepsini Sil"))->trigger();
     QCOMPARE(m.texts(), (QStringList{"Tüm Sepeti Silmek İstiyor musunuz ", "Sepet Silindi !"}));
-    QCOMPARE(s_->sepet(p->form.sbilgi->CARINO())->rowCount(), 0);
+    QCOMPARE(s_->sepet(p->oturum.sbilgi().CARINO())->rowCount(), 0);
     QCOMPARE(p->grid()->rowCount(), 0);
-    QCOMPARE(p->form.sekmeBasligi(p->form.ssepet), QStringLiteral("0=Sepet"));
+    QCOMPARE(p->baslik(), QStringLiteral("0=Sepet"));
   }
 
   void sendWithoutMarksOpensNothing() {
@@ -541,18 +572,18 @@ class SepetSekmesiTest : public QObject {
     p->sepeteGec();
     p->ciftTikla(0, "SEC");
     p->ciftTikla(2, "SEC");
-    const QString genel = p->sepet->geneltoplaml->text();
+    const QString genel = p->etiket("geneltoplaml")->text();
     s_->siparisSonucu(false);
     ScriptedMessages m;
     const int acilan = modalIle(
-        [&] { QTest::mouseClick(p->sepet->Button1, Qt::LeftButton); },
+        [&] { QTest::mouseClick(p->dugme("Button1"), Qt::LeftButton); },
         [&](QDialog* d) {
           auto* o = qobject_cast<TONAYSIP*>(d);
           if (!o) return 0;
           [&] {
             QCOMPARE(o->windowTitle(), QStringLiteral("Sipariş Onay"));
             QCOMPARE(o->size(), QSize(894, 526));
-            QCOMPARE(o->Label2->text(), SiparisOzeti(*p->form.sbilgi, genel));
+            QCOMPARE(o->Label2->text(), SiparisOzeti(p->oturum.sbilgi(), genel));
             QVERIFY(o->Label2->font().fixedPitch());
             QCOMPARE(o->Label3->text(), kUyari);  // repeated here
             QVERIFY(o->Label3->isVisible());
@@ -611,13 +642,13 @@ class SepetSekmesiTest : public QObject {
     QCOMPARE(s_->siparisler().size(), 1);
     const test::SiparisCagrisi o = s_->siparisler()[0];
     QCOMPARE(o.aciklama, QStringLiteral("Acele"));
-    QCOMPARE(o.carino, p->form.sbilgi->CARINO());
+    QCOMPARE(o.carino, p->oturum.sbilgi().CARINO());
     // Refused: the cart and its marks stay, here and on the server.
     QCOMPARE(p->grid()->rowCount(), 3);
     QCOMPARE(p->sec(0), 1);
     QCOMPARE(p->sec(2), 1);
-    QCOMPARE(s_->sepet(p->form.sbilgi->CARINO())->rowCount(), 3);
-    QCOMPARE(p->sepet->geneltoplaml->text(), genel);
+    QCOMPARE(s_->sepet(p->oturum.sbilgi().CARINO())->rowCount(), 3);
+    QCOMPARE(p->etiket("geneltoplaml")->text(), genel);
   }
 
   void oneTwoThreeOrNoDeliveryModes() {
@@ -693,7 +724,7 @@ class SepetSekmesiTest : public QObject {
       sorulan << r;
       return dir.filePath(QStringLiteral("sepet.xlsx"));
     });
-    QTest::mouseClick(p->sepet->Button2, Qt::LeftButton);
+    QTest::mouseClick(p->dugme("Button2"), Qt::LeftButton);
     setSaveDialogHook({});
     QCOMPARE(sorulan.size(), 1);
     QCOMPARE(sorulan[0].filtre, QStringLiteral("Excel|*.xls*"));
@@ -708,21 +739,21 @@ class SepetSekmesiTest : public QObject {
   // the cart no longer holds the line.
   void wholeOrderFromSearchToServer() {
     auto p = pencere(3, 0);
-    const TSonucBilgisi& b = *p->form.sbilgi;
+    const TSonucBilgisi& b = p->oturum.sbilgi();
     const int hesap = b.CARINO();
     const int onceki = s_->h().store->previousOrders(hesap).rowCount();
     ScriptedMessages m;
 
     // Search.
-    p->form.araedit->setFocus();
-    QTest::keyClicks(p->form.araedit, "fren");
-    QTest::keyClick(p->form.araedit, Qt::Key_Return);
-    StokListesi* liste = p->parcalar.stokListesi;
+    p->form.aramaKutusu()->setFocus();
+    QTest::keyClicks(p->form.aramaKutusu(), "fren");
+    QTest::keyClick(p->form.aramaKutusu(), Qt::Key_Return);
+    StokListesi* liste = &p->ana.stokListesi();
     QTRY_VERIFY_WITH_TIMEOUT(!liste->aramaSuruyor(), 20000);
     QVERIFY(liste->stok().rowCount() > 2);
 
     // Double click on a product, quantity 5, OK.
-    Grid* sg = liste->cxGrid1;
+    Grid* sg = bul<Grid>(&p->form, "cxGrid1");
     const int urunSatiri = sg->shownRow(2);
     const int stokno = liste->stok().intValue(urunSatiri, liste->stok().fieldIndex(u"STOK_STOKNO"));
     const QModelIndex urun = sg->proxy()->index(2, sg->columnIndex(u"ADI"));
@@ -744,21 +775,22 @@ class SepetSekmesiTest : public QObject {
     QCOMPARE(s_->sepet(hesap)->rowCount(), 1);
 
     // The cart tab, the line marked.
-    QTabBar* sekmeler = p->form.sPageControl1->tabBar();
+    auto* sayfalar = bul<QTabWidget>(&p->form, "sPageControl1");
+    QTabBar* sekmeler = sayfalar->tabBar();
     QTest::mouseClick(sekmeler, Qt::LeftButton, {},
-                      sekmeler->tabRect(p->form.sPageControl1->indexOf(p->form.ssepet)).center());
+                      sekmeler->tabRect(sayfalar->indexOf(p->sepet->sayfa())).center());
     p->bekle();
-    QCOMPARE(p->form.sekmeBasligi(p->form.ssepet), QStringLiteral("1=Sepet"));
-    QCOMPARE(SatirTamsayi(p->form.sepet, u"STOKNO"), stokno);
+    QCOMPARE(p->baslik(), QStringLiteral("1=Sepet"));
+    QCOMPARE(SatirTamsayi(p->oturum.sepet(), u"STOKNO"), stokno);
     p->ciftTikla(0, "SEC");
     QCOMPARE(p->sec(0), 1);
-    const QString genel = p->sepet->geneltoplaml->text();
+    const QString genel = p->etiket("geneltoplaml")->text();
     QVERIFY(genel != QStringLiteral("0,00"));
 
     // "Gönder": delivery "Servis Aracı ile", cargo type "Anlaşmalı Ambar",
     // company "Ege Hattı Ambar", a note, "Evet".
     QString ozet;
-    acilan = modalIle([&] { QTest::mouseClick(p->sepet->Button1, Qt::LeftButton); },
+    acilan = modalIle([&] { QTest::mouseClick(p->dugme("Button1"), Qt::LeftButton); },
                       [&](QDialog* d) {
                         auto* o = qobject_cast<TONAYSIP*>(d);
                         if (!o) return 0;

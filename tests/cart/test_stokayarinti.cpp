@@ -21,7 +21,8 @@
 #include "sepetsunucu.h"
 #include "stil.h"
 #include "tasyncresim.h"
-#include "tform1.h"
+#include "oturum.h"
+#include "records.h"
 #include "tstokayarinti.h"
 #include "urunekle.h"
 
@@ -54,28 +55,31 @@ using Diyalog = std::function<int(Tstokayarinti&)>;
 class StokAyarintiTest : public QObject {
   Q_OBJECT
   std::unique_ptr<SepetSunucusu> s_;
-  QList<int> degisenler_;  // SIRANO given to the change flow
-
-  // A main window on the server with the login record of a customer type,
-  // its account's cart emptied.
-  std::unique_ptr<TForm1> anaPencere(int tip) {
-    auto f = std::make_unique<TForm1>();
-    f->bagc->setHostName(QStringLiteral("127.0.0.1"));
-    f->bagc->setPort(s_->h().rpc.port());
-    f->sbilgi->Kopyala(*s_->giris(tip));
-    s_->sepetiBosalt(*f->sbilgi);
+  // The session on the server with the login record of a customer type, its
+  // account's cart emptied, and a window that owns the dialogs.
+  struct Ana {
+    Oturum oturum;
+    QWidget pencere;
+  };
+  std::unique_ptr<Ana> anaPencere(int tip) {
+    auto f = std::make_unique<Ana>();
+    f->oturum.bagc().setHostName(QStringLiteral("127.0.0.1"));
+    f->oturum.bagc().setPort(s_->h().rpc.port());
+    f->oturum.sbilgi().Kopyala(*s_->giris(tip));
+    s_->sepetiBosalt(f->oturum.sbilgi());
     s_->sifirla();
     return f;
   }
 
-  std::unique_ptr<DataSet> liste(TForm1& f, const char* hangi) {
+  std::unique_ptr<DataSet> liste(Ana& a, const char* hangi) {
+    const TSonucBilgisi* sbilgi = &a.oturum.sbilgi();
     auto c = s_->h().connect();
     TServerMethods1Client p(c.get());
     const QByteArray paket =
-        qstrcmp(hangi, "yeni") == 0 ? p.YenilerVer2(f.sbilgi->CARINO())
+        qstrcmp(hangi, "yeni") == 0 ? p.YenilerVer2(sbilgi->CARINO())
         : qstrcmp(hangi, "kampanya") == 0
-            ? p.KampanyaliVer2(f.sbilgi->CARINO(), 3)
-            : p.StokAraGetir(QStringLiteral("FRE"), server::test::copy(*f.sbilgi));
+            ? p.KampanyaliVer2(sbilgi->CARINO(), 3)
+            : p.StokAraGetir(QStringLiteral("FRE"), server::test::copy(*sbilgi));
     auto ds = server::test::fromPacket(paket);
     if (ds->rowCount() > 1) ds->setRecNo(1);
     return ds;
@@ -104,17 +108,11 @@ class StokAyarintiTest : public QObject {
     StilUygula(QStringLiteral("Allports Red"));
     setWaitHook([](int) {});
     s_ = std::make_unique<SepetSunucusu>();
-    setSatirDegistirAkisi([this](TForm1& f, int sirano) {
-      degisenler_ << sirano;
-      QCOMPARE(SatirTamsayi(f.sepet, u"SIRANO"), sirano);  // the cart is on the line
-    });
   }
   void cleanupTestCase() {
-    setSatirDegistirAkisi({});
     setWaitHook({});
     s_.reset();
   }
-  void init() { degisenler_.clear(); }
 
   // ---- The dialog ----------------------------------------------------------
 
@@ -148,8 +146,9 @@ class StokAyarintiTest : public QObject {
     for (NumberEdit* k : {d.birimfiyat, d.edindirim1, d.edindirim2, d.edindirim3, d.edindirim4})
       QVERIFY(!k->isReadOnly());
     for (NumberEdit* k : {d.indtutar, d.kdvdahiltutar, d.geneltutar}) QVERIFY(k->isReadOnly());
-    QCOMPARE(d.Image1->picture().cacheKey(), d.Image1->picture().cacheKey());
-    QVERIFY(!d.Image1->picture().isNull());  // the built-in picture
+    // The built-in picture, pixel for pixel, until the server's arrives.
+    QVERIFY(!d.Image1->picture().isNull());
+    QCOMPARE(d.Image1->picture().toImage(), Tstokayarinti::yerTutucuResim().toImage());
 
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -321,7 +320,7 @@ class StokAyarintiTest : public QObject {
     auto f = anaPencere(2);  // a manager: price and rates are his
     auto stok = liste(*f, "stok");
     const int stokno = SatirTamsayi(*stok, u"STOK_STOKNO");
-    const int acilan = ac([&] { StokListesindenEkle(*f, *stok); },
+    const int acilan = ac([&] { StokListesindenEkle(f->oturum, &f->pencere, *stok); },
                           [&](Tstokayarinti& d) {
                             // Filled from the row.
                             [&] {
@@ -350,8 +349,8 @@ class StokAyarintiTest : public QObject {
 
     const QList<test::EkleCagrisi> e = s_->eklemeler();
     QCOMPARE(e.size(), 1);
-    QCOMPARE(e[0].kullanici, f->sbilgi->ADI());
-    QCOMPARE(e[0].carino, f->sbilgi->CARINO());
+    QCOMPARE(e[0].kullanici, f->oturum.sbilgi().ADI());
+    QCOMPARE(e[0].carino, f->oturum.sbilgi().CARINO());
     QCOMPARE(e[0].stokno, stokno);
     QCOMPARE(e[0].barkod, SatirMetin(*stok, u"BARKOD"));
     QCOMPARE(e[0].stokadi, SatirMetin(*stok, u"ADI"));
@@ -359,13 +358,13 @@ class StokAyarintiTest : public QObject {
     QCOMPARE(e[0].kdv, double(SatirTamsayi(*stok, u"KDV")));
     QCOMPARE(e[0].fiyat, 150.25);
     QCOMPARE(e[0].ind1, 12.0);
-    QCOMPARE(e[0].verenid, f->sbilgi->Sirano());
+    QCOMPARE(e[0].verenid, f->oturum.sbilgi().Sirano());
     QCOMPARE(e[0].k, SatirTamsayi(*stok, u"K"));
     QCOMPARE(e[0].ind2, 3.0);
     QCOMPARE(e[0].ind3, 0.0);
     QCOMPARE(e[0].ind4, 1.5);
 
-    const auto sunucuda = s_->sepet(f->sbilgi->CARINO());
+    const auto sunucuda = s_->sepet(f->oturum.sbilgi().CARINO());
     QCOMPARE(sunucuda->rowCount(), 1);
     QCOMPARE(SatirTamsayi(*sunucuda, u"STOKNO"), stokno);
     QCOMPARE(SatirSayi(*sunucuda, u"MIKTAR"), 4.0);
@@ -373,15 +372,15 @@ class StokAyarintiTest : public QObject {
     QCOMPARE(SatirSayi(*sunucuda, u"INDIRIMORANI1"), 12.0);
     QCOMPARE(SatirSayi(*sunucuda, u"INDIRIMORANI4"), 1.5);
     // The window's cart: loaded by the routing, reloaded after the line.
-    QCOMPARE(f->sepet.rowCount(), 1);
-    QCOMPARE(SatirTamsayi(f->sepet, u"STOKNO"), stokno);
+    QCOMPARE(f->oturum.sepet().rowCount(), 1);
+    QCOMPARE(SatirTamsayi(f->oturum.sepet(), u"STOKNO"), stokno);
   }
 
   void dealerLineCarriesTheCataloguePrice() {
     auto f = anaPencere(3);
     auto stok = liste(*f, "stok");
     QVERIFY(stok->locate(u"K", 0));
-    ac([&] { StokListesindenEkle(*f, *stok); },
+    ac([&] { StokListesindenEkle(f->oturum, &f->pencere, *stok); },
        [&](Tstokayarinti& d) {
          [&] {
            QVERIFY(d.birimfiyat->isReadOnly());
@@ -395,7 +394,7 @@ class StokAyarintiTest : public QObject {
          QTest::keyClick(d.adet, Qt::Key_Return);
          return d.result();
        });
-    const auto sunucuda = s_->sepet(f->sbilgi->CARINO());
+    const auto sunucuda = s_->sepet(f->oturum.sbilgi().CARINO());
     QCOMPARE(sunucuda->rowCount(), 1);
     QCOMPARE(SatirSayi(*sunucuda, u"MIKTAR"), 2.0);
     QCOMPARE(SatirSayi(*sunucuda, u"BIRIMFIYAT"), SatirSayi(*stok, u"FIYAT"));
@@ -448,11 +447,11 @@ class StokAyarintiTest : public QObject {
     const int acilan = ac(
         [&] {
           if (hangi == QLatin1String("stok"))
-            StokListesindenEkle(*f, *ds);
+            StokListesindenEkle(f->oturum, &f->pencere, *ds);
           else if (hangi == QLatin1String("yeni"))
-            YeniListesindenEkle(*f, *ds);
+            YeniListesindenEkle(f->oturum, &f->pencere, *ds);
           else
-            KampanyaListesindenEkle(*f, *ds);
+            KampanyaListesindenEkle(f->oturum, &f->pencere, *ds);
         },
         [&](Tstokayarinti& d) {
           fiyatBasligi = d.fiyatlbl->text();
@@ -486,28 +485,45 @@ class StokAyarintiTest : public QObject {
       auto c = s_->h().connect();
       TServerMethods1Client p(c.get());
       for (const int n : {baska, stokno})
-        QCOMPARE(p.SepetEkle2(server::test::copy(*f->sbilgi), f->sbilgi->CARINO(), n, "", "", 1, 0,
+        QCOMPARE(p.SepetEkle2(server::test::copy(f->oturum.sbilgi()), f->oturum.sbilgi().CARINO(), n, "", "", 1, 0,
                               0, 0, 0, 0, 0, 0, 0),
                  1);
     }
     // The list's current row is the product in the cart as its second line.
     QVERIFY(stok->locate(u"STOK_STOKNO", stokno));
     s_->sifirla();
-    QCOMPARE(f->sepet.fieldCount(), 0);
-    const int acilan = ac([&] { StokListesindenEkle(*f, *stok); },
-                          [](Tstokayarinti&) { return int(QDialog::Accepted); });
-    QCOMPARE(acilan, 0);
+    QCOMPARE(f->oturum.sepet().fieldCount(), 0);
+    // The change dialog of the line opens, with the line's product, and is
+    // cancelled: nothing is added and nothing is changed.
+    QList<int> acilanlar;
+    const int acilan = ac([&] { StokListesindenEkle(f->oturum, &f->pencere, *stok); },
+                          [&](Tstokayarinti& d) {
+                            acilanlar << d.stokno;
+                            return int(QDialog::Rejected);
+                          });
+    QCOMPARE(acilan, 1);
+    QCOMPARE(acilanlar, QList<int>{stokno});
     QCOMPARE(s_->sepetVerSayisi(), 1);  // the cart was loaded first
-    QCOMPARE(f->sepet.rowCount(), 2);
-    QCOMPARE(degisenler_.size(), 1);
-    QCOMPARE(SatirTamsayi(f->sepet, u"STOKNO"), stokno);
-    QCOMPARE(degisenler_[0], SatirTamsayi(f->sepet, u"SIRANO"));
+    QCOMPARE(f->oturum.sepet().rowCount(), 2);
+    QCOMPARE(SatirTamsayi(f->oturum.sepet(), u"STOKNO"), stokno);
     QVERIFY(s_->eklemeler().isEmpty());
+    QVERIFY(s_->guncellemeler().isEmpty());
 
-    // The cart is open now: a second double click does not load it again.
-    ac([&] { StokListesindenEkle(*f, *stok); }, [](Tstokayarinti&) { return 0; });
-    QCOMPARE(s_->sepetVerSayisi(), 1);
-    QCOMPARE(degisenler_.size(), 2);
+    // The cart is open now: a second double click does not load it again,
+    // and OK changes the line instead of adding one.
+    acilanlar.clear();
+    ac([&] { StokListesindenEkle(f->oturum, &f->pencere, *stok); },
+       [&](Tstokayarinti& d) {
+         acilanlar << d.stokno;
+         d.accept();
+         return int(QDialog::Accepted);
+       });
+    QCOMPARE(acilanlar, QList<int>{stokno});
+    // Reloaded after the change only, twice: after SepetGuncelle2 and after
+    // the flow.
+    QCOMPARE(s_->sepetVerSayisi(), 3);
+    QCOMPARE(s_->guncellemeler().size(), 1);
+    QVERIFY(s_->eklemeler().isEmpty());
   }
 
   void noCurrentRowDoesNothing() {
@@ -519,9 +535,9 @@ class StokAyarintiTest : public QObject {
     sutunsuz.appendRow();
     const int acilan = ac(
         [&] {
-          StokListesindenEkle(*f, bos);
-          YeniListesindenEkle(*f, bos);
-          KampanyaListesindenEkle(*f, sutunsuz);
+          StokListesindenEkle(f->oturum, &f->pencere, bos);
+          YeniListesindenEkle(f->oturum, &f->pencere, bos);
+          KampanyaListesindenEkle(f->oturum, &f->pencere, sutunsuz);
         },
         [](Tstokayarinti&) { return int(QDialog::Accepted); });
     QCOMPARE(acilan, 0);
@@ -531,15 +547,15 @@ class StokAyarintiTest : public QObject {
   void cartThatCannotBeLoadedStopsTheRouting() {
     auto f = anaPencere(3);
     auto stok = liste(*f, "stok");
-    f->bagc->setPort(1);  // nothing listens there
+    f->oturum.bagc().setPort(1);  // nothing listens there
     ScriptedMessages mesajlar;
-    const int acilan = ac([&] { StokListesindenEkle(*f, *stok); },
+    const int acilan = ac([&] { StokListesindenEkle(f->oturum, &f->pencere, *stok); },
                           [](Tstokayarinti&) { return int(QDialog::Accepted); });
     QCOMPARE(acilan, 0);
     QCOMPARE(mesajlar.shown().size(), 12);  // eleven attempts, then the connection message
     QCOMPARE(mesajlar.texts().last(),
              QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));
-    QCOMPARE(f->sepet.fieldCount(), 0);
+    QCOMPARE(f->oturum.sepet().fieldCount(), 0);
     QVERIFY(s_->eklemeler().isEmpty());
   }
 
@@ -549,7 +565,7 @@ class StokAyarintiTest : public QObject {
     ScriptedMessages mesajlar;
     for (const QString& metin : {QString(), QStringLiteral("abc")}) {
       mesajlar.clear();
-      ac([&] { StokListesindenEkle(*f, *stok); },
+      ac([&] { StokListesindenEkle(f->oturum, &f->pencere, *stok); },
          [&](Tstokayarinti& d) {
            d.adet->findChild<QLineEdit*>()->setText(metin);
            QTest::keyClick(d.adet, Qt::Key_Return);  // closes with OK
@@ -566,11 +582,11 @@ class StokAyarintiTest : public QObject {
   void resultZeroSendsNothingMore() {
     auto f = anaPencere(3);
     auto stok = liste(*f, "stok");
-    SepetGetir(*f);
+    SepetGetir(f->oturum);
     s_->sifirla();
     s_->ekleSonucu(0);
     ScriptedMessages mesajlar;
-    ac([&] { StokListesindenEkle(*f, *stok); },
+    ac([&] { StokListesindenEkle(f->oturum, &f->pencere, *stok); },
        [](Tstokayarinti& d) {
          QTest::mouseClick(d.ParcaliTus1, Qt::LeftButton);
          return d.result();
@@ -578,14 +594,14 @@ class StokAyarintiTest : public QObject {
     QCOMPARE(s_->eklemeler().size(), 1);
     QCOMPARE(s_->sepetVerSayisi(), 0);  // no reload
     QVERIFY(mesajlar.shown().isEmpty());
-    QCOMPARE(f->sepet.rowCount(), 0);
+    QCOMPARE(f->oturum.sepet().rowCount(), 0);
   }
 
   void pictureFromTheServer() {
     auto f = anaPencere(3);
     auto c = s_->h().connect();
     auto stok = server::test::fromPacket(TServerMethods1Client(c.get()).StokAraGetir(
-        QStringLiteral("A"), server::test::copy(*f->sbilgi)));
+        QStringLiteral("A"), server::test::copy(f->oturum.sbilgi())));
     const QImage bos = Tstokayarinti::yerTutucuResim().toImage();
     ScriptedMessages mesajlar;
     struct Case {
@@ -612,7 +628,7 @@ class StokAyarintiTest : public QObject {
       s_->resimCevabi(k.cevap);
       mesajlar.clear();
       QImage gosterilen;
-      const int acilan = ac([&] { StokListesindenEkle(*f, *stok); },
+      const int acilan = ac([&] { StokListesindenEkle(f->oturum, &f->pencere, *stok); },
                             [&](Tstokayarinti& d) {
                               gosterilen = d.Image1->picture().toImage();
                               return int(QDialog::Rejected);
@@ -621,7 +637,7 @@ class StokAyarintiTest : public QObject {
       QCOMPARE(gosterilen == bos, k.yerTutucuKalir);
       QCOMPARE(mesajlar.texts(), k.mesaj.isEmpty() ? QStringList() : QStringList{k.mesaj});
     }
-    QVERIFY(!f->bagc->isOpen());
+    QVERIFY(!f->oturum.bagc().isOpen());
   }
 
   // Pictures of the dialog as the flows fill it, for looking at: a
@@ -633,9 +649,9 @@ class StokAyarintiTest : public QObject {
       auto f = anaPencere(tip);
       auto c = s_->h().connect();
       auto stok = server::test::fromPacket(TServerMethods1Client(c.get()).StokAraGetir(
-          QStringLiteral("A"), server::test::copy(*f->sbilgi)));
+          QStringLiteral("A"), server::test::copy(f->oturum.sbilgi())));
       QVERIFY(stok->locate(u"RESIM", tip == 2 ? 1 : 0));
-      ac([&] { StokListesindenEkle(*f, *stok); },
+      ac([&] { StokListesindenEkle(f->oturum, &f->pencere, *stok); },
          [&](Tstokayarinti& d) {
            d.adet->setValue(3);
            QTest::keyClick(d.adet, Qt::Key_Up);
