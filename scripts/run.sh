@@ -12,7 +12,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/deps.sh"
 bash "$top/scripts/build.sh"
 build="${VLM_BUILD_DIR:-$top/build}"
-client="$build/client/app/velmora"
+client="$build/client/kurulum/velmora"
 server="$build/server/vlm-server"
 port="${VLM_RUN_PORT:-9090}"
 webport="${VLM_RUN_WEB_PORT:-8080}"
