@@ -1,14 +1,11 @@
 #pragma once
-// Stock-list-like rows for the grid's tests and benchmark: the columns of
+// Stock-list-like rows for the grid's tests and benchmark: the fields of
 // the product search result with believable values, the same for a given
 // seed.
-#include <QPainter>
 #include <QRandomGenerator>
 #include <QStringList>
 
 #include "dataset.h"
-#include "gridcolumn.h"
-#include "pictures.h"
 #include "sayibicim.h"
 
 namespace vlm::sample {
@@ -163,82 +160,6 @@ inline void fillStock(DataSet& ds, int rows, quint32 seed = 7) {
   SayiBicimle(ds);
   ds.first();
   ds.enableControls();
-}
-
-inline QString durumYazisi(const QVariant& v) {
-  return stokDurumAdi(v.toInt());
-}
-
-// The text of the drawn price cell.
-inline QString fiyatBilgisi(const DataSet& ds, int row) {
-  auto amount = [&](const char* f) {
-    return FormatFloat(QString::fromLatin1(kTutarBicimi),
-                       ds.floatValue(row, ds.fieldIndex(QString::fromLatin1(f))));
-  };
-  QString s = QStringLiteral("Liste Fiyatı: ") + amount("LISTEFIYAT1") + QStringLiteral("\r\n");
-  if (ds.floatValue(row, ds.fieldIndex(u"KAMPFIYAT")) > 0)
-    s += QStringLiteral("Kampanyalı Fiyat: ") + amount("KAMPFIYAT") + QStringLiteral("\r\n");
-  s += QStringLiteral("NetFiyat: ") + amount("NETFIYAT") + QStringLiteral("\r\n");
-  s += QStringLiteral("KDV li Fiyat: ") + amount("KDVDAHIL") + QStringLiteral("\r\n");
-  return s;
-}
-
-// The stock list's columns, as its window configures them.
-inline QList<GridColumn> stockColumns() {
-  auto picture = [](auto f) { return [f](const QVariant& v) { return f(v); }; };
-  return {
-      GridColumn("DURUM", "Durum", 1)
-          .picture(picture([](const QVariant& v) { return stokDurumResmi(v.toInt()); }),
-                   durumYazisi),
-      GridColumn("OEM1", "Oem1", 2).hide(),
-      GridColumn("OEM2", "Oem2", 2).hide(),
-      GridColumn("OEM3", "Oem3", 2).hide(),
-      GridColumn("OEM4", "Oem4", 2).hide(),
-      GridColumn("BARKOD", "Barkod", 2),
-      GridColumn("ADI", "Açıklama", 3),
-      GridColumn("STOK_STOKNO", {}, 1).hide().noChooser(),
-      GridColumn("FINISHKOD", "Finish Kod", 2).hide(),
-      GridColumn("URETICIKODU", "Üretici Kod", 2).hide(),
-      GridColumn("RESIM", "Resim", 1).picture(picture([](const QVariant& v) {
-        return v.toInt() == 1 ? resimVarResmi() : QPixmap();
-      })),
-      GridColumn("BARKOD_BARKODNO", {}, 1).hide().noChooser(),
-      GridColumn("DIGERADI", "Diğer Adı", 3).hide(),
-      GridColumn("DPKOD", {}, 2).hide().noChooser(),
-      GridColumn("OEMNO", "Oem No", 2).hide(),
-      GridColumn("BIRIM", "Birim", 1).hide(),
-      GridColumn("MARKA", "Marka", 2),
-      GridColumn("MODEL", "Model", 2),
-      GridColumn("ANAGRUP", "Ana Grup", 2).hide(),
-      GridColumn("OZELKOD", "Özel Kod", 2),
-      GridColumn("KALAN", {}, 1),
-      GridColumn("PKOD", {}, 1).hide().noChooser(),
-      GridColumn("KDV", {}, 1).hide(),
-      GridColumn("ALINANSIPARIS", {}, 1).hide(),
-      GridColumn("VERILENSIPARIS", {}, 1).hide(),
-      GridColumn("LISTEFIYAT1", "Liste Fiyatı", 2),
-      GridColumn("KAMPFIYAT", "Kampanyalı Fiyat", 2),
-      GridColumn("FIYAT", "Liste Fiyatı", 2).hide(),
-      GridColumn("Y", "Yeni", 1).picture(picture([](const QVariant& v) {
-        return yeniResmi(v.toInt() != 0);
-      })),
-      GridColumn("K", "Kampanyalı", 1).picture(picture([](const QVariant& v) {
-        return kampanyaResmi(v.toInt() > 0);
-      })),
-      GridColumn("INDIRIMYAZI", "İndirim Oran", 2).align(Qt::AlignCenter),
-      GridColumn("NETFIYAT", "Net Fiyatı", 2),
-      GridColumn("KDVDAHIL", "KDV Dahil Fiyat", 3),
-      GridColumn("FIYATBILGISI", "Fiyat Bilgisi", 2)
-          .hide()
-          .textBy(fiyatBilgisi)
-          .drawnBy([](QPainter* p, const GridCellPaint& c) {
-            p->fillRect(c.rect, c.background);
-            QString text = fiyatBilgisi(*c.dataSet, c.row);
-            text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-            p->drawText(c.rect.adjusted(10, 0, -10, 0),
-                        Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, text.trimmed());
-          }),
-  };
 }
 
 }  // namespace vlm::sample
