@@ -156,6 +156,27 @@ class GridWidgetTest : public QObject {
     setSaveDialogHook({});
   }
 
+  // The stock sample gives every field of the server's search result a
+  // believable value (not a stand-in) and makes none the result lacks: a
+  // field the server adds or drops shows here by name.
+  void sampleCoversTheSearchResult() {
+    const DataSet result = test::StokAramaSonucu();
+    QVERIFY(result.fieldByName(u"STOK_STOKNO"));
+    const QStringList unknown = sample::fieldsWithoutValues(result);
+    QVERIFY2(unknown.isEmpty(), qPrintable("no sample values for " + unknown.join(", ")));
+    const QStringList gone = sample::valuesWithoutFields(result);
+    QVERIFY2(gone.isEmpty(), qPrintable("the result has no " + gone.join(", ")));
+    // The rows carry the result's fields in the server's order and types.
+    ds_ = std::make_unique<DataSet>();
+    sample::fillStock(*ds_, 3);
+    QCOMPARE(ds_->fieldCount(), result.fieldCount());
+    for (int c = 0; c < result.fieldCount(); ++c) {
+      QCOMPARE(ds_->field(c)->fieldName(), result.field(c)->fieldName());
+      QCOMPARE(ds_->field(c)->dataType(), result.field(c)->dataType());
+    }
+    QCOMPARE(ds_->rowCount(), 3);
+  }
+
   void captionsAndColumnChooser() {
     Grid* g = stockGrid(20);
     QCOMPARE(g->header()->model()->headerData(6, Qt::Horizontal).toString(), "Açıklama");
