@@ -16,12 +16,15 @@
 #include "datasetmodel.h"
 #include "grid.h"
 #include "stocksample.h"
+#include "stokarama.h"
+#include "stoksutunlari.h"
 
 using namespace vlm;
 
 namespace {
 
 constexpr int kRows = 100000;
+constexpr int kWidth = 1280;
 
 struct Bench {
   DataSet ds;
@@ -30,11 +33,16 @@ struct Bench {
   Bench() {
     sample::fillStock(ds, kRows);
     grid = std::make_unique<Grid>();
-    grid->setColumns(sample::stockColumns());
+    grid->setColumns(StokSutunlari());
     grid->setDataSet(&ds);
+    // The stock list on a wide window: the four price columns, not the drawn
+    // price summary.
+    const bool wide = StokListesiGenis(kWidth);
+    for (const char* f : kFiyatSutunlari) grid->setColumnVisible(QString::fromLatin1(f), wide);
+    grid->setColumnVisible(kFiyatBilgisi, !wide);
     grid->setRowHeight(60);
     grid->setFooterSummaries({GridSummary(GridSummary::Count, "BARKOD")});
-    grid->resize(1280, 720);
+    grid->resize(kWidth, 720);
     grid->show();
     grid->applyWeights();
     QCoreApplication::processEvents();

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDate>
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "netsocket.h"
 #include "proxim.h"
 #include "rpcserver.h"
+#include "stokaramasonucu.h"
 
 using namespace vlm;
 
@@ -23,54 +25,10 @@ namespace {
 
 constexpr int kRows = 100000;
 
-struct Column {
-  const char* name;
-  FieldType type;
-};
-// The stock list's result table.
-const Column kStockColumns[] = {
-    {"DURUM", FieldType::Integer},
-    {"OEM1", FieldType::String},
-    {"OEM2", FieldType::String},
-    {"OEM3", FieldType::String},
-    {"OEM4", FieldType::String},
-    {"BARKOD", FieldType::String},
-    {"ADI", FieldType::String},
-    {"STOK_STOKNO", FieldType::Integer},
-    {"FINISHKOD", FieldType::String},
-    {"URETICIKODU", FieldType::String},
-    {"RESIM", FieldType::Integer},
-    {"BARKOD_BARKODNO", FieldType::String},
-    {"DIGERADI", FieldType::String},
-    {"DPKOD", FieldType::String},
-    {"OEMNO", FieldType::String},
-    {"BIRIM", FieldType::String},
-    {"MARKA", FieldType::String},
-    {"MODEL", FieldType::String},
-    {"ANAGRUP", FieldType::String},
-    {"OZELKOD", FieldType::String},
-    {"KALAN", FieldType::Float},
-    {"PKOD", FieldType::String},
-    {"KDV", FieldType::Float},
-    {"ALINANSIPARIS", FieldType::Float},
-    {"VERILENSIPARIS", FieldType::Float},
-    {"LISTEFIYAT1", FieldType::Float},
-    {"KAMPFIYAT", FieldType::Float},
-    {"FIYAT", FieldType::Float},
-    {"Y", FieldType::Integer},
-    {"K", FieldType::Integer},
-    {"INDIRIMYAZI", FieldType::String},
-    {"NETFIYAT", FieldType::Float},
-    {"KDVDAHIL", FieldType::Float},
-    {"IND1", FieldType::Float},
-    {"IND2", FieldType::Float},
-    {"IND3", FieldType::Float},
-    {"IND4", FieldType::Float},
-};
-
+// The fields of the reference server's StokAraGetir result, plain values
+// of their types.
 DataSet stockTable(int rows) {
-  DataSet ds;
-  for (const auto& c : kStockColumns) ds.addField(c.name, c.type);
+  DataSet ds = test::StokAramaSonucu();
   ds.reserve(rows);
   const QString marka[] = {"BOSCH", "MANN", "SACHS", "VALEO", "FEBI"};
   const QString model[] = {"FIAT DOBLO 1.3", "RENAULT CLIO IV", "FORD FOCUS 1.6 TDCI",
@@ -82,10 +40,20 @@ DataSet stockTable(int rows) {
       const QString n = f->fieldName();
       switch (f->dataType()) {
         case FieldType::Integer:
+        case FieldType::LargeInt:
           ds.setInteger(r, c, n == "STOK_STOKNO" ? 100000 + r : r % 6);
           break;
-        case FieldType::Float: ds.setFloat(r, c, (r % 997) * 1.37 + c * 0.18); break;
-        default:
+        case FieldType::Float:
+        case FieldType::Currency:
+        case FieldType::Bcd: ds.setFloat(r, c, (r % 997) * 1.37 + c * 0.18); break;
+        case FieldType::Date:
+        case FieldType::DateTime:
+          ds.setValue(r, c, QDate(2024, 1, 1).addDays(r % 365).startOfDay());
+          break;
+        case FieldType::Boolean: ds.setValue(r, c, r % 2 == 0); break;
+        case FieldType::Bytes: ds.setValue(r, c, QByteArray::number(r)); break;
+        case FieldType::String:
+        case FieldType::Memo:
           if (n == "ADI")
             ds.setString(r, c, QString::fromUtf8("FREN BALATASI ÖN TAKIM %1").arg(r));
           else if (n == "MARKA")

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <atomic>
 
 #include "dataset.h"
@@ -28,6 +29,8 @@
 #include "pictures.h"
 #include "seams.h"
 #include "stocksample.h"
+#include "stokarama.h"
+#include "stoksutunlari.h"
 
 using namespace vlm;
 
@@ -140,7 +143,7 @@ class GridWidgetTest : public QObject {
   Grid* stockGrid(int rows) {
     ds_ = std::make_unique<DataSet>();
     sample::fillStock(*ds_, rows);
-    return makeGrid(ds_.get(), sample::stockColumns(), {1280, 560});
+    return makeGrid(ds_.get(), StokSutunlari(), {1280, 560});
   }
 
  private Q_SLOTS:
@@ -151,6 +154,27 @@ class GridWidgetTest : public QObject {
     grid_.reset();
     ds_.reset();
     setSaveDialogHook({});
+  }
+
+  // The stock sample gives every field of the server's search result a
+  // believable value (not a stand-in) and makes none the result lacks: a
+  // field the server adds or drops shows here by name.
+  void sampleCoversTheSearchResult() {
+    const DataSet result = test::StokAramaSonucu();
+    QVERIFY(result.fieldByName(u"STOK_STOKNO"));
+    const QStringList unknown = sample::fieldsWithoutValues(result);
+    QVERIFY2(unknown.isEmpty(), qPrintable("no sample values for " + unknown.join(", ")));
+    const QStringList gone = sample::valuesWithoutFields(result);
+    QVERIFY2(gone.isEmpty(), qPrintable("the result has no " + gone.join(", ")));
+    // The rows carry the result's fields in the server's order and types.
+    ds_ = std::make_unique<DataSet>();
+    sample::fillStock(*ds_, 3);
+    QCOMPARE(ds_->fieldCount(), result.fieldCount());
+    for (int c = 0; c < result.fieldCount(); ++c) {
+      QCOMPARE(ds_->field(c)->fieldName(), result.field(c)->fieldName());
+      QCOMPARE(ds_->field(c)->dataType(), result.field(c)->dataType());
+    }
+    QCOMPARE(ds_->rowCount(), 3);
   }
 
   void captionsAndColumnChooser() {
@@ -164,7 +188,10 @@ class GridWidgetTest : public QObject {
     QVERIFY(offered.contains("Oem1"));
     QVERIFY(offered.contains("Diğer Adı"));
     QVERIFY(offered.contains("KDV"));
-    for (const char* never : {"STOK_STOKNO", "BARKOD_BARKODNO", "DPKOD", "PKOD"})
+    // The stock quantities are offered only to those who work for several
+    // accounts (the stock list puts them in then).
+    for (const char* never : {"STOK_STOKNO", "BARKOD_BARKODNO", "DPKOD", "PKOD", "KALAN",
+                              "ALINANSIPARIS", "VERILENSIPARIS"})
       QVERIFY2(!offered.contains(QString::fromLatin1(never)), never);
     g->setColumnInChooser(u"KAMPFIYAT", false);
     QVERIFY(!g->chooserCaptions().contains("Kampanyalı Fiyat"));
@@ -267,6 +294,9 @@ class GridWidgetTest : public QObject {
 
   void groupsWithGroupFooters() {
     Grid* g = stockGrid(60);
+    // The stock quantity, summed below, as the stock list shows it to those
+    // who work for several accounts.
+    g->setColumnVisible(u"KALAN", true);
     g->setRowIndicator(true);
     g->setGroupColumn(u"MARKA");
     g->setGroupSummaries(
@@ -378,9 +408,14 @@ class GridWidgetTest : public QObject {
     ds_ = std::make_unique<DataSet>();
     sample::fillStock(*ds_, 500);
     std::atomic<int> painted{0};
-    QList<GridColumn> cols = sample::stockColumns();
-    cols.last().visible = true;
-    cols.last().draw = [&painted](QPainter*, const GridCellPaint& c) {
+    // The price summary shown (as on a narrow window) and its drawing
+    // counted: the grid must not paint a cell of a detached dataset.
+    QList<GridColumn> cols = StokSutunlari();
+    auto fiyat = std::find_if(cols.begin(), cols.end(),
+                              [](const GridColumn& c) { return c.fieldName == kFiyatBilgisi; });
+    QVERIFY(fiyat != cols.end());
+    fiyat->visible = true;
+    fiyat->draw = [&painted](QPainter*, const GridCellPaint& c) {
       ++painted;
       QVERIFY(c.dataSet->rowCount() > c.row);
     };
@@ -539,6 +574,7 @@ class GridWidgetTest : public QObject {
     g->setColumnVisible(u"FIYATBILGISI", true);
     QTemporaryDir dir;
     QString error;
+    QVERIFY(g->rowCount() > 0);
     QVERIFY2(g->exportXls(dir.filePath("stok.xls"), &error), qPrintable(error));
     const QJsonArray rows =
         readBack(dir.filePath("stok.xls"))["sheets"].toArray()[0].toObject()["rows"].toArray();
@@ -551,10 +587,23 @@ class GridWidgetTest : public QObject {
       for (int c = 0; c < fields.size(); ++c) {
         const QString& f = fields[c];
         const QJsonArray cell = row[c].toArray();
+        auto value = [&](const char* name) {
+          return ds_->floatValue(r, ds_->fieldIndex(QString::fromLatin1(name)));
+        };
+        auto flag = [&] { return ds_->intValue(r, ds_->fieldIndex(f)); };
+        // Picture columns write what their values stand for.
         if (f == "DURUM")
-          QCOMPARE(cell, cellOf("s", sample::durumYazisi(ds_->intValue(r, 0))));
-        else if (f == "FIYATBILGISI")
-          QCOMPARE(cell[1].toString(), sample::fiyatBilgisi(*ds_, r).replace("\r\n", "\n"));
+          QCOMPARE(cell, cellOf("s", stokDurumAdi(flag())));
+        else if (f == "RESIM")
+          QCOMPARE(cell, cellOf("s", flag() == 1 ? "Var" : "Yok"));
+        else if (f == "Y")
+          QCOMPARE(cell, cellOf("s", flag() == 1 ? "Yeni" : "-"));
+        else if (f == "K")
+          QCOMPARE(cell, cellOf("s", flag() > 0 ? "Kampanyalı" : "-"));
+        else if (f == kFiyatBilgisi)
+          QCOMPARE(cell[1].toString(), FiyatBilgisiMetni(value("LISTEFIYAT1"), value("KAMPFIYAT"),
+                                                         value("NETFIYAT"), value("KDVDAHIL"))
+                                           .replace("\r\n", "\n"));
         else if (ds_->fieldByName(f)->isText())
           QCOMPARE(cell, cellOf("s", ds_->stringValue(r, ds_->fieldIndex(f))));
         else
@@ -586,7 +635,7 @@ class GridWidgetTest : public QObject {
     cleanup();
     ds_ = std::make_unique<DataSet>();
     sample::fillStock(*ds_, 60);
-    QList<GridColumn> cols = sample::stockColumns();
+    QList<GridColumn> cols = StokSutunlari();
     cols[0] = GridColumn("Y", "Seç", 1).checkBox();
     g = makeGrid(ds_.get(), cols, {1000, 520});
     g->setLook(GridLook::vs2010());
