@@ -12,11 +12,6 @@
 #include "tablereader.h"
 
 #include <cmath>
-#include <typeinfo>
-#if defined(__GNUC__)
-#include <cxxabi.h>
-#include <cstdlib>
-#endif
 
 namespace vlm {
 
@@ -32,18 +27,6 @@ std::unique_ptr<TSonucBilgisi> kopya(const TSonucBilgisi& kaynak) {
   auto k = std::make_unique<TSonucBilgisi>();
   k->Kopyala(kaynak);
   return k;
-}
-
-QString sinifAdi(const std::type_info& tur) {
-  QString ad = QString::fromLatin1(tur.name());
-#if defined(__GNUC__)
-  int durum = 0;
-  if (char* acik = abi::__cxa_demangle(tur.name(), nullptr, nullptr, &durum)) {
-    if (durum == 0) ad = QString::fromLatin1(acik);
-    std::free(acik);
-  }
-#endif
-  return ad.section(QStringLiteral("::"), -1);
 }
 
 }  // namespace
@@ -216,16 +199,6 @@ bool SiparisGonder(Connection& bagc, const TSonucBilgisi& sbilgi, int KN, int kt
   Kapat kapat{bagc};
   return TServerMethods1Client(&bagc).SiparisKaydet(std::move(BB), sbilgi.CARINO(), td, kt,
                                                     aciklama, sbilgi.Sirano(), KN);
-}
-
-QString HataTuru(const std::exception_ptr& hata) {
-  try {
-    std::rethrow_exception(hata);
-  } catch (const std::exception& e) {
-    return sinifAdi(typeid(e));
-  } catch (...) {
-    return QStringLiteral("Exception");
-  }
 }
 
 }  // namespace vlm
