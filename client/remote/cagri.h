@@ -37,7 +37,8 @@ enum class Acilis {
   // One open() (an open connection stays as it is), nothing shown. When it
   // fails, the connection layer's own error is the result's failure, so that
   // degerYaDaAt() lets it reach the general error display: the single
-  // attempt of the windows that hold a connection.
+  // attempt of the windows that hold a connection. A quiet attempt whose
+  // failure is dropped is Duz with veya().
   Duz,
   // BaglantiAc with report 0: the connection is closed first, then up to 11
   // attempts, each failure's own text in a plain box; nothing after the last.
