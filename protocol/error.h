@@ -18,16 +18,11 @@ class Error : public std::exception {
 };
 
 // The user-facing text of any exception.
-inline QString errorText(const std::exception_ptr& e) {
-  try {
-    std::rethrow_exception(e);
-  } catch (const Error& err) {
-    return err.message();
-  } catch (const std::exception& err) {
-    return QString::fromUtf8(err.what());
-  } catch (...) {
-    return QStringLiteral("Bilinmeyen hata");
-  }
-}
+QString errorText(const std::exception_ptr& e);
+
+// The kind of an exception as its class is named, without namespaces
+// ("Error", "runtime_error", "bad_alloc"); "Exception" for anything that is
+// not a std::exception.
+QString HataTuru(const std::exception_ptr& hata);
 
 }  // namespace vlm

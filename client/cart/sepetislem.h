@@ -8,7 +8,6 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
-#include <exception>
 #include <functional>
 #include <optional>
 
@@ -112,8 +111,5 @@ bool KargolarOku(Connection& bagc, int kargoTuru, DataSet& kargo);
 // server's answer; false when `bagc` could not be opened.
 bool SiparisGonder(Connection& bagc, const TSonucBilgisi& sbilgi, int KN, int kt,
                    const QString& aciklama, int td);
-
-// The kind of an error, as its class is named ("Error", "bad_alloc").
-QString HataTuru(const std::exception_ptr& hata);
 
 }  // namespace vlm

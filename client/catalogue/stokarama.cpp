@@ -1,8 +1,9 @@
 #include "stokarama.h"
 
-#include "baglantiac.h"
+#include "cagri.h"
 #include "connection.h"
 #include "dataset.h"
+#include "error.h"
 #include "proxim.h"
 #include "records.h"
 #include "sayibicim.h"
@@ -49,21 +50,18 @@ bool StokAra(const Connection& bagc, const TSonucBilgisi& sbilgi, const QString&
              DataSet& stok) {
   auto kopya = std::make_unique<TSonucBilgisi>();
   kopya->Kopyala(sbilgi);
-  std::unique_ptr<Connection> klon = bagc.clone();
-  if (!BaglantiAc(klon.get(), 0)) return true;
-  stok.disableControls();
-  bool hata = false;
-  try {
-    TServerMethods1Client proxy(klon.get());
-    stok.loadFromPacket(proxy.StokAraGetir(metin, std::move(kopya)));
-    if (!stok.fieldByName(u"IND1")) throw std::runtime_error("IND1");
+  const auto r = KlonlaCagir(bagc, Acilis::BaglantiAc0, [&](TServerMethods1Client& p) {
+    // Display updates stay suspended while the rows are replaced, on every path.
+    struct Bastir {
+      DataSet& veri;
+      explicit Bastir(DataSet& v) : veri(v) { veri.disableControls(); }
+      ~Bastir() { veri.enableControls(); }
+    } bastir(stok);
+    stok.loadFromPacket(p.StokAraGetir(metin, std::move(kopya)));
+    if (!stok.fieldByName(u"IND1")) throw Error(QStringLiteral("IND1"));
     SayiBicimle(stok);
-  } catch (...) {
-    hata = true;
-  }
-  stok.enableControls();
-  klon->close();
-  return hata;
+  });
+  return !r;
 }
 
 }  // namespace vlm

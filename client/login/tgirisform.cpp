@@ -3,7 +3,7 @@
 #include "adresler.h"
 #include "async.h"
 #include "ayar.h"
-#include "baglantiac.h"
+#include "cagri.h"
 #include "busyindicator.h"
 #include "buyukharfkutusu.h"
 #include "connection.h"
@@ -12,6 +12,7 @@
 #include "istasyon.h"
 #include "mesaj.h"
 #include "modal.h"
+#include "musteritipi.h"
 #include "pictures.h"
 #include "proxim.h"
 #include "records.h"
@@ -37,11 +38,6 @@
 namespace vlm {
 
 namespace {
-Tgirisform::CariSecici& cariSecici() {
-  static Tgirisform::CariSecici s;
-  return s;
-}
-
 QLabel* kirmiziEtiket(const QString& metin) {
   auto* l = new QLabel(metin);
   l->setStyleSheet(QStringLiteral(
@@ -50,12 +46,10 @@ QLabel* kirmiziEtiket(const QString& metin) {
 }
 }  // namespace
 
-void Tgirisform::setCariSecici(CariSecici secici) {
-  cariSecici() = std::move(secici);
-}
-
-Tgirisform::Tgirisform(QWidget* owner)
-    : QDialog(owner), iptal_(std::make_shared<std::atomic<bool>>(false)) {
+Tgirisform::Tgirisform(QWidget* owner, CariSecici secici)
+    : QDialog(owner),
+      cariSecici_(std::move(secici)),
+      iptal_(std::make_shared<std::atomic<bool>>(false)) {
   setObjectName(QStringLiteral("girisform"));
   setWindowTitle(QStringLiteral("Giriş"));
   // A tool window with a task-bar button of its own.
@@ -247,16 +241,24 @@ void Tgirisform::Devamet(const QString& disip) {
   }
   Bilgim->SetDisip(disip);
   bagim->setHostName(SunucuAdresi());
+  // What the background body needs is taken here, on the user-interface
+  // thread: the window may be gone before the task ends, and then nothing of
+  // it may be read or written.
+  const std::shared_ptr<Connection> klon = bagim->clone();
+  auto kayit = std::make_shared<TSonucBilgisi>();
   auto dogrusonuc = std::make_shared<bool>(false);
-  Async([this, dogrusonuc] { *dogrusonuc = BilgiGetir(); })
+  Async([klon, idsi = idsi, iptal = iptal_, kayit, dogrusonuc] {
+    *dogrusonuc = BilgiGetir(*klon, idsi, iptal.get(), *kayit);
+  })
       ->Await(
-          [this, dogrusonuc] {
+          [this, kayit, dogrusonuc] {
             // The decision chain.
             RxGIFAnimator1->setVisible(false);
             if (!*dogrusonuc) {
               hataylaDon(QStringLiteral("Bağlantı Kurulamadı !"), mtHata);
               return;
             }
+            Bilgim->Kopyala(*kayit);
             if (Bilgim->Version() != kProgramSurumu) GuncellemeIndir();
             if (!Bilgim->Varmi()) {
               IstekFormuGoster(WebAdresi());
@@ -274,7 +276,7 @@ void Tgirisform::Devamet(const QString& disip) {
               hataylaDon(hatali, mtUyari);
               return;
             }
-            if (Bilgim->MusteriTipi() == 1 || Bilgim->MusteriTipi() == 2) {
+            if (BirdenCokCariyeCalisir(MusteriTipiOku(Bilgim->MusteriTipi()))) {
               if (!CariSec()) {
                 SurecSonlandir(0);
                 return;
@@ -286,27 +288,19 @@ void Tgirisform::Devamet(const QString& disip) {
           this);
 }
 
-bool Tgirisform::BilgiGetir() {
-  std::unique_ptr<Connection> klon = bagim->clone();
-  if (!BaglantiAc(klon.get(), 0)) return false;
-  try {
-    TServerMethods1Client proxy(klon.get());
-    TSonucBilgisi* kayit = proxy.BuyukGetir(idsi);
-    if (!kayit) {
-      klon->close();
-      return false;
-    }
-    Bilgim->Kopyala(*kayit);
-  } catch (...) {
-    klon->close();
-    return false;
-  }
-  klon->close();
-  Bilgim->SetBilgiSayarAdi(BilgisayarAdiVer());
-  Bilgim->SetBilgisayarKullanici(KullaniciAdiVer());
-  Bilgim->SetIcip(IcIpVer());
-  Bilgim->SetBILGISAYARID(BilgisayarIdVer());
-  Bilgim->SetDisip(DisIpVer(iptal_.get()));
+bool Tgirisform::BilgiGetir(Connection& klon, const QString& idsi, const std::atomic<bool>* iptal,
+                            TSonucBilgisi& kayit) {
+  const auto geldi = Cagir(klon, Acilis::BaglantiAc0, [&](TServerMethods1Client& p) {
+    const TSonucBilgisi* gelen = p.BuyukGetir(idsi);
+    if (gelen) kayit.Kopyala(*gelen);
+    return gelen != nullptr;
+  });
+  if (!geldi.veya(false)) return false;
+  kayit.SetBilgiSayarAdi(BilgisayarAdiVer());
+  kayit.SetBilgisayarKullanici(KullaniciAdiVer());
+  kayit.SetIcip(IcIpVer());
+  kayit.SetBILGISAYARID(BilgisayarIdVer());
+  kayit.SetDisip(DisIpVer(iptal));
   return true;
 }
 
@@ -326,11 +320,12 @@ void Tgirisform::IstekFormuGoster(const QString& webAdresi) {
 }
 
 bool Tgirisform::CariSec() {
-  return cariSecici() ? cariSecici()(*this) : true;
+  return cariSecici_ ? cariSecici_(*this) : true;
 }
 
-bool GirisPenceresiniCalistir(QWidget* sahip, Connection* baglanti, TSonucBilgisi* bilgi) {
-  Tgirisform giris(sahip);
+bool GirisPenceresiniCalistir(QWidget* sahip, Connection* baglanti, TSonucBilgisi* bilgi,
+                              Tgirisform::CariSecici secici) {
+  Tgirisform giris(sahip, std::move(secici));
   giris.bagim = baglanti;
   giris.Bilgim = bilgi;
   return ModalGoster(&giris) == QDialog::Accepted;

@@ -4,15 +4,18 @@
 #include "mesaj.h"
 #include "modal.h"
 #include "scriptedhttp.h"
+#include "seamguard.h"
 #include "seams.h"
 #include "tgirisform.h"
 
 #include <QTest>
+#include <optional>
 
 using namespace vlm;
 using vlm::server::test::ServerHarness;
 using vlm::test::HttpAnswer;
 using vlm::test::ScriptedHttp;
+using vlm::test::SeamGuard;
 
 class GirisSunucuTest : public QObject {
   Q_OBJECT
@@ -20,6 +23,9 @@ class GirisSunucuTest : public QObject {
   std::unique_ptr<ServerHarness> server_;
   std::unique_ptr<ScriptedHttp> echo_;
   QList<int> exits_;
+  std::optional<SeamGuard<ExitHook>> exitHook_;
+  std::optional<SeamGuard<WaitHook>> waitHook_;
+  std::optional<SeamGuard<ModalHook>> modalHook_;
 
 private Q_SLOTS:
   void initTestCase() {
@@ -30,9 +36,15 @@ private Q_SLOTS:
     echo_ = std::make_unique<ScriptedHttp>();
     echo_->fallback = HttpAnswer{200, "OK", "text/plain", "85.1.2.3"};
     qputenv("VLM_IPECHO_URL", echo_->url("/").toUtf8());
-    setExitHook([this](int kod) { exits_ << kod; });
-    setWaitHook([](int) {});
-    setModalHook([](QDialog*) { return int(QDialog::Rejected); });
+    exitHook_.emplace(setExitHook, [this](int kod) { exits_ << kod; });
+    waitHook_.emplace(setWaitHook, [](int) {});
+    modalHook_.emplace(setModalHook, [](QDialog*) { return int(QDialog::Rejected); });
+  }
+
+  void cleanupTestCase() {
+    modalHook_.reset();
+    waitHook_.reset();
+    exitHook_.reset();
   }
 
   void demoAccounts() {
@@ -74,7 +86,7 @@ private Q_SLOTS:
 
   void unknownWorkstationOpensTheRequestForm() {
     QStringList windows;
-    setModalHook([&](QDialog* d) {
+    SeamGuard modal(setModalHook, [&](QDialog* d) {
       windows << d->objectName();
       return int(QDialog::Rejected);
     });

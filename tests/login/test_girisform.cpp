@@ -1,4 +1,6 @@
 #include "adresler.h"
+#include "answergate.h"
+#include "async.h"
 #include "ayar.h"
 #include "busyindicator.h"
 #include "buyukharfkutusu.h"
@@ -9,6 +11,7 @@
 #include "records.h"
 #include "rpcserver.h"
 #include "scriptedhttp.h"
+#include "seamguard.h"
 #include "seams.h"
 #include "tformistekyeni.h"
 #include "tgirisform.h"
@@ -18,12 +21,16 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QWebEngineView>
 #include <mutex>
+#include <optional>
 
 using namespace vlm;
+using vlm::test::AnswerGate;
 using vlm::test::HttpAnswer;
 using vlm::test::ScriptedHttp;
+using vlm::test::SeamGuard;
 
 namespace {
 
@@ -44,11 +51,15 @@ class GirisFormTest : public QObject {
   QTemporaryDir dir_;
   std::unique_ptr<ScriptedHttp> echo_;
   RpcServer rpc_;
+  AnswerGate gate_;  // holds BuyukGetir's answer while closed
   std::mutex mutex_;
   Answer answer_;
   int calls_ = 0;
   QList<int> exits_;
   QStringList windows_;  // the modal windows, as "objectName|title|address"
+  std::optional<SeamGuard<ExitHook>> exitHook_;
+  std::optional<SeamGuard<WaitHook>> waitHook_;
+  std::optional<SeamGuard<ModalHook>> modalHook_;
 
   void setAnswer(const Answer& a) {
     std::lock_guard<std::mutex> l(mutex_);
@@ -59,10 +70,10 @@ class GirisFormTest : public QObject {
     std::unique_ptr<Connection> bag = std::make_unique<Connection>();
     std::unique_ptr<TSonucBilgisi> bilgi = std::make_unique<TSonucBilgisi>();
     std::unique_ptr<Tgirisform> form;
-    explicit Login(quint16 port) {
+    explicit Login(quint16 port, Tgirisform::CariSecici secici = {}) {
       bag->setPort(port);
       bag->setReadTimeout(5000);
-      form = std::make_unique<Tgirisform>();
+      form = std::make_unique<Tgirisform>(nullptr, std::move(secici));
       form->bagim = bag.get();
       form->Bilgim = bilgi.get();
     }
@@ -86,6 +97,7 @@ class GirisFormTest : public QObject {
     echo_->fallback = HttpAnswer{200, "OK", "text/plain", "85.1.2.3\n"};
     qputenv("VLM_IPECHO_URL", echo_->url("/").toUtf8());
     rpc_.registerOperation("BuyukGetir", [this](Call& call) {
+      gate_.pass();
       std::lock_guard<std::mutex> l(mutex_);
       ++calls_;
       TSonucBilgisi r;
@@ -102,9 +114,9 @@ class GirisFormTest : public QObject {
       call.setResult(&r);
     });
     rpc_.listen();
-    setExitHook([this](int kod) { exits_ << kod; });
-    setWaitHook([](int) {});
-    setModalHook([this](QDialog* d) {
+    exitHook_.emplace(setExitHook, [this](int kod) { exits_ << kod; });
+    waitHook_.emplace(setWaitHook, [](int) {});
+    modalHook_.emplace(setModalHook, [this](QDialog* d) {
       QString adres;
       if (auto* f = qobject_cast<Tformistekyeni*>(d))
         adres = QString::fromUtf8(f->sitem->url().toEncoded());
@@ -120,7 +132,13 @@ class GirisFormTest : public QObject {
     setAnswer(Answer{});
     QFile::remove(iniPath());
     echo_->fallback = HttpAnswer{200, "OK", "text/plain", "85.1.2.3\n"};
-    Tgirisform::setCariSecici({});
+    gate_.open();
+  }
+
+  void cleanupTestCase() {
+    modalHook_.reset();
+    waitHook_.reset();
+    exitHook_.reset();
   }
 
   void windowLayout() {
@@ -353,11 +371,10 @@ class GirisFormTest : public QObject {
       init();
       setAnswer(a);
       int asked = 0;
-      Tgirisform::setCariSecici([&](Tgirisform& f) {
+      Login l(rpc_.port(), [&](Tgirisform&) {
         ++asked;
         return ok;
       });
-      Login l(rpc_.port());
       l.form->adi->setText("BAYI1");
       l.form->sifre->setText("GIZLI");
       l.run(exits_);
@@ -369,6 +386,65 @@ class GirisFormTest : public QObject {
     Login l(rpc_.port());
     l.form->Button2->click();  // "Vazgeç"
     QCOMPARE(exits_, QList<int>{0});
+  }
+
+  void loginRunnerHandsOnTheCustomerSelection() {
+    Answer a;
+    a.tip = 2;
+    setAnswer(a);
+    Connection bag;
+    bag.setPort(rpc_.port());
+    TSonucBilgisi bilgi;
+    int asked = 0;
+    // The runner shows the window modally: play the user inside it.
+    SeamGuard modal(setModalHook, [&](QDialog* d) {
+      auto* f = qobject_cast<Tgirisform*>(d);
+      if (!f) return int(QDialog::Rejected);
+      f->adi->setText("BAYI1");
+      f->sifre->setText("GIZLI");
+      f->Button1Click();
+      if (!QTest::qWaitFor([&] { return !f->calisiyor() || !exits_.isEmpty(); }, 20000))
+        return int(QDialog::Rejected);
+      return f->result();
+    });
+    QVERIFY(GirisPenceresiniCalistir(nullptr, &bag, &bilgi, [&](Tgirisform& f) {
+      ++asked;
+      return f.Bilgim == &bilgi;
+    }));
+    QCOMPARE(asked, 1);
+    QCOMPARE(bilgi.MusteriTipi(), 2);
+    QVERIFY(exits_.isEmpty());
+  }
+
+  void windowGoneWhileTheRecordIsOnItsWay() {
+    // The window goes while BuyukGetir is held by the server; the answer
+    // comes afterwards. Neither the window nor the login record it was given
+    // may be touched then: no decision chain, no record written.
+    ScriptedMessages m;
+    const int before = gate_.passed();
+    gate_.close();
+    Login l(rpc_.port());
+    l.form->adi->setText("BAYI1");
+    l.form->sifre->setText("GIZLI");
+    l.form->Button1Click();
+    QTRY_COMPARE_WITH_TIMEOUT(gate_.waiting(), 1, 20000);
+    QCOMPARE(l.bilgi->Disip(), QStringLiteral("85.1.2.3"));  // set before the task started
+    l.form.reset();
+    gate_.open();
+    QTRY_COMPARE_WITH_TIMEOUT(gate_.passed() - before, 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(taskPool()->activeThreadCount(), 0, 20000);
+    QCoreApplication::processEvents();
+    QCOMPARE(calls_, 1);  // the server did answer
+    QCOMPARE(l.bilgi->ADI(), QString());
+    QCOMPARE(l.bilgi->CariAdi(), QString());
+    QCOMPARE(l.bilgi->CARINO(), TSonucBilgisi().CARINO());
+    QCOMPARE(l.bilgi->BILGISAYARID(), TSonucBilgisi().BILGISAYARID());
+    QCOMPARE(l.bilgi->Disip(), QStringLiteral("85.1.2.3"));
+    QVERIFY(m.shown().isEmpty());
+    QVERIFY(windows_.isEmpty());
+    QVERIFY(exits_.isEmpty());
+    QVERIFY(!QFile::exists(iniPath()));
+    QVERIFY(!l.bag->isOpen());
   }
 };
 
