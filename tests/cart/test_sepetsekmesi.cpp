@@ -37,6 +37,7 @@
 #include "modal.h"
 #include "numberedit.h"
 #include "radiogroup.h"
+#include "seamguard.h"
 #include "seams.h"
 #include "sepetislem.h"
 #include "sepetkurallari.h"
@@ -49,6 +50,7 @@
 #include "tstokayarinti.h"
 
 using namespace vlm;
+using vlm::test::SeamGuard;
 using vlm::test::SepetSunucusu;
 using vlm::test::bul;
 using vlm::test::Gecit;
@@ -149,13 +151,12 @@ QList<int> hepsi(int n) {
 // would have opened.
 int modalIle(const std::function<void()>& akis, const std::function<int(QDialog*)>& cevap) {
   int acilan = 0;
-  setModalHook([&](QDialog* d) {
+  const SeamGuard modal(setModalHook, [&](QDialog* d) {
     ++acilan;
     d->show();
     return cevap(d);
   });
   akis();
-  setModalHook({});
   return acilan;
 }
 
@@ -720,12 +721,13 @@ class SepetSekmesiTest : public QObject {
     p->sepeteGec();
     QTemporaryDir dir;
     QList<SaveDialogRequest> sorulan;
-    setSaveDialogHook([&](const SaveDialogRequest& r) {
-      sorulan << r;
-      return dir.filePath(QStringLiteral("sepet.xlsx"));
-    });
-    QTest::mouseClick(p->dugme("Button2"), Qt::LeftButton);
-    setSaveDialogHook({});
+    {
+      const SeamGuard kaydet(setSaveDialogHook, [&](const SaveDialogRequest& r) {
+        sorulan << r;
+        return dir.filePath(QStringLiteral("sepet.xlsx"));
+      });
+      QTest::mouseClick(p->dugme("Button2"), Qt::LeftButton);
+    }
     QCOMPARE(sorulan.size(), 1);
     QCOMPARE(sorulan[0].filtre, QStringLiteral("Excel|*.xls*"));
     QFile f(dir.filePath(QStringLiteral("sepet.xls")));

@@ -16,6 +16,7 @@
 #include "modal.h"
 #include "numberedit.h"
 #include "picturebox.h"
+#include "seamguard.h"
 #include "seams.h"
 #include "sepetislem.h"
 #include "sepetsunucu.h"
@@ -27,6 +28,7 @@
 #include "urunekle.h"
 
 using namespace vlm;
+using vlm::test::SeamGuard;
 using vlm::test::SepetSunucusu;
 
 namespace {
@@ -89,7 +91,7 @@ class StokAyarintiTest : public QObject {
   // dialog would have opened.
   int ac(const std::function<void()>& akis, const Diyalog& d) {
     int acilan = 0;
-    setModalHook([&](QDialog* pencere) {
+    const SeamGuard modal(setModalHook, [&](QDialog* pencere) {
       ++acilan;
       auto* t = qobject_cast<Tstokayarinti*>(pencere);
       if (!t) return int(QDialog::Rejected);
@@ -97,7 +99,6 @@ class StokAyarintiTest : public QObject {
       return d(*t);
     });
     akis();
-    setModalHook({});
     return acilan;
   }
 

@@ -2,6 +2,7 @@
 // drop-down, the footer, groups, incremental search by typing, locate, a
 // background replacement while detached, the pictures, the weights and
 // "Excel Kaydet" read back by an independent reader.
+#include <optional>
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QHeaderView>
@@ -27,12 +28,14 @@
 #include "grid_p.h"
 #include "mesaj.h"
 #include "pictures.h"
+#include "seamguard.h"
 #include "seams.h"
 #include "stocksample.h"
 #include "stokarama.h"
 #include "stoksutunlari.h"
 
 using namespace vlm;
+using vlm::test::SeamGuard;
 
 namespace {
 
@@ -533,7 +536,8 @@ class GridWidgetTest : public QObject {
     g->setColumnVisible(u"SIRANO", false);
     QTemporaryDir dir;
     QList<SaveDialogRequest> asked;
-    setSaveDialogHook([&](const SaveDialogRequest& r) {
+    std::optional<SeamGuard<SaveDialogHook>> dialog;
+    dialog.emplace(setSaveDialogHook, [&](const SaveDialogRequest& r) {
       asked << r;
       return dir.filePath("sepet.xlsx");
     });
@@ -559,10 +563,13 @@ class GridWidgetTest : public QObject {
     QCOMPARE(rows[4].toArray()[3], QJsonValue(cellOf("s", "YAĞ FİLTRESİ")));
 
     // Cancelled: nothing written. A failure is shown to the user.
-    setSaveDialogHook([](const SaveDialogRequest&) { return QString(); });
+    dialog.reset();
+    dialog.emplace(setSaveDialogHook, [](const SaveDialogRequest&) { return QString(); });
     QCOMPARE(g->excelKaydet(), QString());
     ScriptedMessages boxes;
-    setSaveDialogHook([&](const SaveDialogRequest&) { return dir.filePath("yok/olmayan/sepet"); });
+    dialog.reset();
+    dialog.emplace(setSaveDialogHook,
+                   [&](const SaveDialogRequest&) { return dir.filePath("yok/olmayan/sepet"); });
     QCOMPARE(g->excelKaydet(), QString());
     QCOMPARE(boxes.shown().size(), 1);
     QCOMPARE(boxes.shown()[0].tur, int(mtHata));

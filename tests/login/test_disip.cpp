@@ -1,14 +1,17 @@
 #include "adresler.h"
 #include "disip.h"
 #include "scriptedhttp.h"
+#include "seamguard.h"
 #include "seams.h"
 
+#include <optional>
 #include <QDeadlineTimer>
 #include <QFuture>
 #include <QTest>
 #include <QtConcurrent/QtConcurrentRun>
 
 using namespace vlm;
+using vlm::test::SeamGuard;
 using vlm::test::HttpAnswer;
 using vlm::test::ScriptedHttp;
 
@@ -70,22 +73,25 @@ class DisIpTest : public QObject {
     http.fallback = {200, "OK", "text/plain", "10.1.2.3"};
     qputenv("VLM_IPECHO_URL", http.url("/").toUtf8());
     std::atomic<int> waits = 0;
-    setWaitHook([&](int ms) {
-      QCOMPARE(ms, 1000);
+    std::atomic<int> otherWaits = 0;
+    std::optional<SeamGuard<WaitHook>> wait;
+    wait.emplace(setWaitHook, [&](int ms) {
+      if (ms != 1000) ++otherWaits;
       ++waits;
     });
     QFuture<QString> f = QtConcurrent::run([] { return DisIpVer(); });
     QTRY_VERIFY_WITH_TIMEOUT(f.isFinished(), 20000);
     QCOMPARE(f.result(), QStringLiteral("10.1.2.3"));
     QCOMPARE(waits.load(), 2);
+    QCOMPARE(otherWaits.load(), 0);
     QCOMPARE(http.requests().size(), 3);
 
     // Cancelled from outside, the endless loop gives up.
     std::atomic<bool> cancel = false;
     qputenv("VLM_IPECHO_URL", "http://127.0.0.1:1/");
-    setWaitHook([&](int) { cancel = true; });
+    wait.reset();
+    const SeamGuard iptal(setWaitHook, [&](int) { cancel = true; });
     QCOMPARE(DisIpVer(&cancel), QString());
-    setWaitHook({});
   }
 
   void addressSets() {
