@@ -698,6 +698,16 @@ class SepetSekmesiTest : public QObject {
     QCOMPARE(g->columnWidth(u"BARKOD"), 2 * adim);
     p->sepet->SutunGenislikleri(1152);
     for (const QString& f : g->visibleFields()) QCOMPARE(g->columnWidth(f), enIyi[f]);
+
+    // The rule follows resizes of the grid only: a reload of the cart keeps
+    // the widths and the columns the user chose.
+    g->setColumnWidth(u"STOKADI", 333);
+    g->setColumnVisible(u"BARKOD", false);
+    p->sepeteGec();
+    QCOMPARE(g->columnWidth(u"STOKADI"), 333);
+    QVERIFY(!g->isColumnVisible(u"BARKOD"));
+    p->form.resize(1300, 700);
+    QTRY_VERIFY(g->columnWidth(u"STOKADI") != 333);
   }
 
   void customerTypeColumns() {
