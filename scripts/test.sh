@@ -18,9 +18,9 @@ build="${VLM_BUILD_DIR:-$top/build}"
 if [ -n "${CI:-}" ] || [ "${VLM_SANITIZE:-0}" = 1 ]; then
   asan="${VLM_ASAN_BUILD_DIR:-$build-asan}"
   echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer: $asan"
-  # -O1 keeps the instrumented build quick and the stacks readable.
+  # -O1 and line tables only: a quicker instrumented build, stacks with file:line.
   VLM_BUILD_DIR="$asan" bash "$top/scripts/build.sh" -DVLM_SANITIZE=ON \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
     -DVLM_BUILD_TESTS=ON -DVLM_BUILD_BENCH=OFF -DVLM_BUILD_FUZZ=OFF
   # The sanitizer options are part of the tests' environment in that folder.
   (cd "$asan" && ctest --output-on-failure --parallel "$(nproc)" --timeout 1800 -LE no-sanitizer)
