@@ -111,7 +111,8 @@ class AsyncResimTest : public QObject {
     QList<QNetworkReply::NetworkError> hatalar;
     bool bitti = false;
     bool silindi = false;
-    connect(yanit, &QNetworkReply::errorOccurred, this, [&](QNetworkReply::NetworkError e) { hatalar << e; });
+    connect(yanit, &QNetworkReply::errorOccurred, this,
+            [&](QNetworkReply::NetworkError e) { hatalar << e; });
     connect(yanit, &QNetworkReply::finished, this, [&] { bitti = true; });
     connect(yanit, &QObject::destroyed, this, [&] { silindi = true; });
     delete r;

@@ -57,7 +57,8 @@ class ScriptedHttp : public QTcpServer {
   // Requests waiting for their answer on a connection that is still open.
   int held() const {
     int n = 0;
-    for (const QPointer<QTcpSocket>& s : held_) n += s && s->state() == QAbstractSocket::ConnectedState;
+    for (const QPointer<QTcpSocket>& s : held_)
+      n += s && s->state() == QAbstractSocket::ConnectedState;
     return n;
   }
   // Answers the held requests whose connection is still open and stops
