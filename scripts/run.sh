@@ -23,13 +23,33 @@ kimlik=$("$client" --kimlik)
 echo "Workstation identity: $kimlik"
 "$server" --db "$db" --register-workstation "$kimlik"
 
-"$server" --db "$db" --port "$port" --web-port "$webport" &
+# The server's own output goes to a log; it is shown when the server does not
+# come up.
+serverlog="$build/vlm-server.log"
+"$server" --db "$db" --port "$port" --web-port "$webport" >"$serverlog" 2>&1 &
 server_pid=$!
 trap 'kill $server_pid 2>/dev/null || true' EXIT
-for _ in $(seq 1 100); do
-  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+listening=""
+for _ in $(seq 1 300); do   # at most 30 s
+  if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null \
+    && (exec 3<>"/dev/tcp/127.0.0.1/$webport") 2>/dev/null; then listening=1; break; fi
+  kill -0 "$server_pid" 2>/dev/null || break   # it has ended: no use waiting
   sleep 0.1
 done
+# A port held by another program answers too: the server must still be running.
+if [ -z "$listening" ] || ! kill -0 "$server_pid" 2>/dev/null; then
+  {
+    if kill -0 "$server_pid" 2>/dev/null; then
+      echo "The server did not start listening on 127.0.0.1:$port and :$webport within 30 s."
+    else
+      echo "The server has ended; it is not listening on 127.0.0.1:$port and :$webport."
+    fi
+    echo "Last lines of its log ($serverlog):"
+    tail -n 20 "$serverlog"
+  } >&2
+  exit 1
+fi
+echo "Server listening on 127.0.0.1:$port (web side on $webport); its log: $serverlog"
 
 export VLM_SUNUCU_HOST=127.0.0.1
 export VLM_SUNUCU_PORT="$port"

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 #include <atomic>
 
 using namespace vlm;
@@ -59,16 +60,27 @@ class AsyncTest : public QObject {
   }
 
   void continuationDroppedWhenContextIsGone() {
-    std::atomic<bool> basla = false;
-    bool calisti = false;
-    auto* baglam = new QObject;
-    Async([&] {
-      while (!basla) QThread::msleep(1);
-    })->Await([&] { calisti = true; }, baglam);
-    delete baglam;
-    basla = true;
-    QTest::qWait(100);
-    QVERIFY(!calisti);
+    // The same steps with the context kept show that the waits below let a
+    // continuation through; with the context gone it must not run.
+    for (const bool baglamGider : {false, true}) {
+      std::atomic<bool> basla = false;
+      std::atomic<bool> bitti = false;
+      bool calisti = false;
+      auto* baglam = new QObject;
+      Async([&] {
+        while (!basla) QThread::msleep(1);
+        bitti = true;
+      })->Await([&] { calisti = true; }, baglam);
+      if (baglamGider) delete baglam;
+      basla = true;
+      QTRY_VERIFY(bitti);
+      // The task has ended on the pool, and what it posted to this thread
+      // has been delivered.
+      QVERIFY(taskPool()->waitForDone(10000));
+      QCoreApplication::sendPostedEvents();
+      QCOMPARE(calisti, !baglamGider);
+      if (!baglamGider) delete baglam;
+    }
   }
 
   void messageBoxFromPoolThreadIsHandedToUiThread() {

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -93,12 +94,39 @@ class AsyncResimTest : public QObject {
 
   void destroyedDuringDownload() {
     ScriptedHttp http;
-    // No answer until the control is gone: the server holds the request.
-    http.fallback = {200, "OK", "image/png", encoded("PNG", Qt::red)};
+    http.fallback = {200, "OK", "image/png", encoded("PNG", Qt::red, {20, 10})};
+    http.holdAnswers();  // no answer until the control is gone
+    // A second control that stays: the held answer does arrive and is shown
+    // once released, so the control that went would have received it too.
+    TAsyncResim kalan;
+    QSignalSpy kalanDegisti(&kalan, &TAsyncResim::resimDegisti);
     auto* r = new TAsyncResim;
-    r->setUrl(http.url("/slow"));
-    delete r;  // the transfer is aborted and its answer dropped
-    QTest::qWait(100);
+    QSignalSpy degisti(r, &TAsyncResim::resimDegisti);
+    r->setUrl(http.url("/resimgoster.ashx?id=7"));
+    kalan.setUrl(http.url("/resimgoster.ashx?id=8"));
+    QTRY_COMPARE(http.held(), 2);  // both requests reached the server and wait
+
+    auto* yanit = r->findChild<QNetworkReply*>();
+    QVERIFY(yanit);
+    QList<QNetworkReply::NetworkError> hatalar;
+    bool bitti = false;
+    bool silindi = false;
+    connect(yanit, &QNetworkReply::errorOccurred, this,
+            [&](QNetworkReply::NetworkError e) { hatalar << e; });
+    connect(yanit, &QNetworkReply::finished, this, [&] { bitti = true; });
+    connect(yanit, &QObject::destroyed, this, [&] { silindi = true; });
+    delete r;
+    QVERIFY(bitti);  // the transfer was aborted by the control's end ...
+    QCOMPARE(hatalar, QList<QNetworkReply::NetworkError>{QNetworkReply::OperationCanceledError});
+    QVERIFY(silindi);  // ... and went with it
+    QTRY_COMPARE(http.droppedByClient(), 1);  // the server saw its connection closed
+    QCOMPARE(http.held(), 1);
+
+    QCOMPARE(http.releaseHeld(), 1);  // only the remaining control's request gets its answer
+    QTRY_COMPARE(kalanDegisti.count(), 1);
+    QCOMPARE(kalan.resim().size(), QSize(20, 10));
+    QCOMPARE(degisti.count(), 0);
+    QCOMPARE(http.requests().size(), 2);
   }
 };
 

@@ -7,13 +7,10 @@
 #include "datasetmodel.h"
 #include "grid_p.h"
 
-#ifdef VLM_HAVE_XLS
 #include "xlswriter.h"
-#endif
 
 namespace vlm {
 
-#ifdef VLM_HAVE_XLS
 namespace {
 
 // How one visible column goes into the workbook.
@@ -33,10 +30,8 @@ QString excelDateFormat(const QString& qtFormat) {
 }
 
 }  // namespace
-#endif
 
 bool Grid::exportXls(const QString& path, QString* error) const {
-#ifdef VLM_HAVE_XLS
   auto fail = [error](const QString& text) {
     if (error) *error = text;
     return false;
@@ -108,11 +103,6 @@ bool Grid::exportXls(const QString& path, QString* error) const {
     return {};
   };
   return writeXls(path, header, int(rows.size()), cell, error);
-#else
-  Q_UNUSED(path);
-  if (error) *error = QStringLiteral("Excel dosyası yazılamıyor: bu derlemede Excel yazıcısı yok.");
-  return false;
-#endif
 }
 
 }  // namespace vlm
