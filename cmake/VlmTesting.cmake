@@ -18,11 +18,7 @@ endif()
 # They carry the label "no-sanitizer"; run them there with ctest -L no-sanitizer.
 set(VLM_SANITIZER_EXCLUDED
   # Runs the MinGW cross-compiler on the Windows sources: nothing of ours executes.
-  platform_mingw_cross
-  # Fixed by the module lifetime rework: the event filter of the stock list and
-  # of the cart tab reads the main window after its destructor ran.
-  test_sepetsekmesi
-  test_stoklistesi)
+  platform_mingw_cross)
 
 # Labels of a test: "no-sanitizer" for the ones listed above.
 function(vlm_test_labels name)
