@@ -15,8 +15,8 @@
 #include "uithread.h"
 #include "yapilandirma.h"
 
-#include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
@@ -293,7 +293,11 @@ void TForm1::FormCreate() {
   _acilisadet = 0;
   _acilisgoruldu = false;
   setWindowTitle(QStringLiteral("Velmora Otomotiv B2B Programı"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Velmora Otomotiv B2B"));
+  // The application title is the application's name: the window system's
+  // class of every window (X11 WM_CLASS, what task bars group and name the
+  // windows by) and the title of the plain message boxes. Not the display
+  // name: Qt appends that to every window's title ("Giriş — ...").
+  QCoreApplication::setApplicationName(QStringLiteral("Velmora Otomotiv B2B"));
   // Message boxes of the whole program use a 15-point font (MesajKutusu).
   // The login record exists from the session's start on; here it gets this
   // workstation's values, which the login refreshes.
