@@ -40,6 +40,26 @@ QLabel* etiket(const QString& metin, Qt::Alignment hiza, const QString& ad = QSt
   return l;
 }
 
+// The header's banner area: 409 pixels wide where the window has the room;
+// on a narrower screen it gives way first, down to kAfisEnDar, whatever the
+// size of the picture it shows.
+constexpr int kAfisGenisligi = 409;
+constexpr int kAfisEnDar = 160;
+class AfisAlani : public QLabel {
+ public:
+  AfisAlani() {
+    setMinimumWidth(kAfisEnDar);
+    setMaximumWidth(kAfisGenisligi);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  }
+  QSize sizeHint() const override { return {kAfisGenisligi, QLabel::sizeHint().height()}; }
+  QSize minimumSizeHint() const override { return {kAfisEnDar, 0}; }
+};
+
+// The label grid keeps this much of the header; the rest of a narrow
+// window's shortage comes out of the banner area.
+constexpr int kEtiketlerEnDar = 400;
+
 }  // namespace
 
 const QStringList& TForm1::baslangicAdimSirasi() {
@@ -125,12 +145,16 @@ QWidget* TForm1::baslikPaneliKur() {
   for (QLabel* l : {ui_.kullanicilbl, ui_.cariadilbl, ui_.saticilbl}) {
     l->setStyleSheet(QStringLiteral("color: #8e0c1a;"));
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long firm name or representative's line wraps at its blanks rather
+    // than widening the window.
+    l->setWordWrap(true);
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   }
+  ui_.GridPanel1->setMinimumWidth(kEtiketlerEnDar);
   h->addWidget(ui_.GridPanel1, 1);
 
-  ui_.RxGIFAnimator1 = new QLabel;
+  ui_.RxGIFAnimator1 = new AfisAlani;
   ui_.RxGIFAnimator1->setObjectName(QStringLiteral("RxGIFAnimator1"));
-  ui_.RxGIFAnimator1->setFixedWidth(409);
   ui_.RxGIFAnimator1->setScaledContents(true);
   h->addWidget(ui_.RxGIFAnimator1);
 
