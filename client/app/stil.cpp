@@ -3,6 +3,7 @@
 #include "sekme.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleFactory>
@@ -34,26 +35,42 @@ void TTabColorControlStyleHook::ciz(QPainter* p, const QStyleOptionTab& tab, con
     r = QRect(ir.right() + 2, tab.rect.top(), tab.rect.right() - ir.right() - 3, tab.rect.height());
   }
   const QColor metinRengi = tab.palette.color(QPalette::ButtonText);
-  QRect metin = r.adjusted(0, 5, 0, -5);
-  p->save();
-  p->setPen(metinRengi);
-  p->drawText(metin, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap, s.baslik);
+  const QRect metin = r.adjusted(0, 5, 0, -5);
+  QRect baslikAlani = metin;
   if (s.sayi > 0) {
     const QRect sayac = metin.adjusted(2, -3, -2, 3);
     const QString yazi = QLatin1Char('(') + QString::number(s.sayi) + QLatin1Char(')');
     // A smaller figure on a light plate: the red stays readable on the dark
     // tabs and leaves the title its room.
+    p->save();
     QFont kucuk = p->font();
     kucuk.setPixelSize(std::max(9, p->fontInfo().pixelSize() - 3));
     p->setFont(kucuk);
-    QRect plaka = p->fontMetrics().boundingRect(sayac, Qt::AlignRight | Qt::AlignTop, yazi);
+    const QRect plaka = p->fontMetrics().boundingRect(sayac, Qt::AlignRight | Qt::AlignTop, yazi);
     p->setRenderHint(QPainter::Antialiasing);
     p->setPen(Qt::NoPen);
     p->setBrush(QColor(255, 255, 255, 235));
     p->drawRoundedRect(QRectF(plaka).adjusted(-2, 0, 2, 0), 4, 4);
     p->setPen(QColor(255, 0, 0));
     p->drawText(sayac, Qt::AlignRight | Qt::AlignTop, yazi);
+    p->restore();
+    // The title goes under the counter, never beneath it.
+    baslikAlani.setTop(std::max(metin.top(), plaka.bottom() + 1));
   }
+  // The title wrapped at its blanks in its room; a title that would not fit
+  // gets a smaller font rather than being cut.
+  const int hizalama = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap;
+  QFont baslikYazisi = p->font();
+  for (int boy = p->fontInfo().pixelSize(); boy > 8; --boy) {
+    baslikYazisi.setPixelSize(boy);
+    const QRect gereken =
+        QFontMetrics(baslikYazisi).boundingRect(baslikAlani, hizalama, s.baslik);
+    if (gereken.height() <= baslikAlani.height() && gereken.width() <= baslikAlani.width()) break;
+  }
+  p->save();
+  p->setFont(baslikYazisi);
+  p->setPen(metinRengi);
+  p->drawText(baslikAlani, hizalama, s.baslik);
   p->restore();
 }
 

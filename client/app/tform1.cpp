@@ -15,8 +15,8 @@
 #include "uithread.h"
 #include "yapilandirma.h"
 
-#include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
@@ -39,6 +39,26 @@ QLabel* etiket(const QString& metin, Qt::Alignment hiza, const QString& ad = QSt
   if (!ad.isEmpty()) l->setObjectName(ad);
   return l;
 }
+
+// The header's banner area: 409 pixels wide where the window has the room;
+// on a narrower screen it gives way first, down to kAfisEnDar, whatever the
+// size of the picture it shows.
+constexpr int kAfisGenisligi = 409;
+constexpr int kAfisEnDar = 160;
+class AfisAlani : public QLabel {
+ public:
+  AfisAlani() {
+    setMinimumWidth(kAfisEnDar);
+    setMaximumWidth(kAfisGenisligi);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  }
+  QSize sizeHint() const override { return {kAfisGenisligi, QLabel::sizeHint().height()}; }
+  QSize minimumSizeHint() const override { return {kAfisEnDar, 0}; }
+};
+
+// The label grid keeps this much of the header; the rest of a narrow
+// window's shortage comes out of the banner area.
+constexpr int kEtiketlerEnDar = 400;
 
 }  // namespace
 
@@ -125,12 +145,16 @@ QWidget* TForm1::baslikPaneliKur() {
   for (QLabel* l : {ui_.kullanicilbl, ui_.cariadilbl, ui_.saticilbl}) {
     l->setStyleSheet(QStringLiteral("color: #8e0c1a;"));
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long firm name or representative's line wraps at its blanks rather
+    // than widening the window.
+    l->setWordWrap(true);
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   }
+  ui_.GridPanel1->setMinimumWidth(kEtiketlerEnDar);
   h->addWidget(ui_.GridPanel1, 1);
 
-  ui_.RxGIFAnimator1 = new QLabel;
+  ui_.RxGIFAnimator1 = new AfisAlani;
   ui_.RxGIFAnimator1->setObjectName(QStringLiteral("RxGIFAnimator1"));
-  ui_.RxGIFAnimator1->setFixedWidth(409);
   ui_.RxGIFAnimator1->setScaledContents(true);
   h->addWidget(ui_.RxGIFAnimator1);
 
@@ -293,7 +317,11 @@ void TForm1::FormCreate() {
   _acilisadet = 0;
   _acilisgoruldu = false;
   setWindowTitle(QStringLiteral("Velmora Otomotiv B2B Programı"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Velmora Otomotiv B2B"));
+  // The application title is the application's name: the window system's
+  // class of every window (X11 WM_CLASS, what task bars group and name the
+  // windows by) and the title of the plain message boxes. Not the display
+  // name: Qt appends that to every window's title ("Giriş — ...").
+  QCoreApplication::setApplicationName(QStringLiteral("Velmora Otomotiv B2B"));
   // Message boxes of the whole program use a 15-point font (MesajKutusu).
   // The login record exists from the session's start on; here it gets this
   // workstation's values, which the login refreshes.

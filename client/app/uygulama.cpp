@@ -4,8 +4,12 @@
 #include "mesajkutusu.h"
 #include "seams.h"
 #include "stil.h"
+#include "yerel.h"
 
 #include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace vlm {
 
@@ -31,8 +35,21 @@ QString qtFiltresi(const QString& filtre) {
 }
 }  // namespace
 
+bool QtCevirileriniYukle() {
+  // The program speaks Turkish whatever the system's language: the
+  // toolkit's own texts (file dialogs, standard buttons) too.
+  static QTranslator ceviri;
+  if (!ceviri.isEmpty()) return true;
+  if (!ceviri.load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"),
+                   QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return false;  // not installed: the toolkit's texts stay English
+  return QCoreApplication::installTranslator(&ceviri);
+}
+
 void UygulamaHazirla() {
   static QtMessageService mesajlar;
+  SayiYereliniAyarla();
+  QtCevirileriniYukle();
   TTabColorControlStyleHook::kaydet();
   StilUygula(QStringLiteral("Allports Red"));
   setMessageService(&mesajlar);

@@ -13,7 +13,13 @@ class Uygulama : public QApplication {
 };
 
 // Registers the tab painter, applies the style, installs the real message
-// boxes and file dialogs. Called once after the application object exists.
+// boxes and file dialogs, chooses the number formats' locale (Turkish when
+// the system names none) and loads the toolkit's Turkish texts. Called once
+// after the application object exists.
 void UygulamaHazirla();
+
+// Loads the toolkit's own Turkish translations (Debian's
+// qt6-translations-l10n); false when they are not installed.
+bool QtCevirileriniYukle();
 
 }  // namespace vlm

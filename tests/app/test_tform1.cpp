@@ -28,6 +28,22 @@ using vlm::test::bul;
 
 namespace {
 // Counts the pure red pixels of a picture of the widget.
+// The bounding box of the pixels of one exact colour inside an area.
+QRect colourBox(const QImage& img, const QRect& area, const QColor& colour) {
+  QRect box;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (img.pixelColor(x, y) == colour) box |= QRect(x, y, 1, 1);
+  return box;
+}
+int colourCount(const QImage& img, const QRect& area, const QColor& colour) {
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (img.pixelColor(x, y) == colour) ++n;
+  return n;
+}
+
 int redPixels(QWidget* w) {
   const QImage img = w->grab().toImage();
   int n = 0;
@@ -292,6 +308,55 @@ class TForm1Test : public QObject {
     if (qEnvironmentVariableIsSet("VLM_TEST_SHOTS")) {
       f.sayfaBasligiYaz(&sepet, QStringLiteral("12=Sepet"));
       f.grab().save(qEnvironmentVariable("VLM_TEST_SHOTS") + "/tform1.png");
+    }
+  }
+
+  // The red counter and the white title never cover each other, up to five
+  // digits, on the selected tab and on the others; the title keeps most of
+  // what it shows without a counter (it may get a smaller font, never cut).
+  void tabCounterLeavesTheTitleReadable() {
+    Oturum o;
+    TForm1 f(o);
+    Sayfa stok, kampanya;
+    f.sayfaEkle(&stok, {"sstoklistesi", "Stok Listesi", 0, {}});
+    f.sayfaEkle(&kampanya, {"skampanyali", "Kampanyalı Stoklar", 6, {}});
+    f.resize(1366, 700);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTabBar* bar = bul<QTabWidget>(&f, "sPageControl1")->tabBar();
+    const QColor kirmizi(255, 0, 0), beyaz(255, 255, 255);
+    struct Case {
+      Sayfa* sayfa;
+      int indeks;
+      QString baslik, sayac;
+    };
+    const Case cases[] = {
+        {&stok, 0, "Stok Listesi", "2000"},        {&kampanya, 1, "Kampanyalı Stoklar", "12345"},
+        {&stok, 0, "Stok Listesi", "12345"},       {&kampanya, 1, "Kampanyalı Stoklar", "7"},
+        {&kampanya, 1, "Kampanyalı Stoklar", "2000"},
+    };
+    for (const bool seciliIlk : {true, false}) {
+      f.sayfayiAc(seciliIlk ? &stok : &kampanya);
+      for (const Case& c : cases) {
+        const QString ad = c.sayac + "=" + c.baslik + (seciliIlk ? " 0" : " 1");
+        const QRect sekme = bar->tabRect(c.indeks);
+        // The title's part of the tab: right of the 32 pixel picture (which
+        // is white line art itself).
+        const QRect yaziAlani = sekme.adjusted(3 + 32 + 2, 0, 0, 0);
+        f.sayfaBasligiYaz(c.sayfa, c.baslik);
+        const int sayacsiz = colourCount(bar->grab().toImage(), yaziAlani, beyaz);
+        f.sayfaBasligiYaz(c.sayfa, c.sayac + "=" + c.baslik);
+        const QImage resim = bar->grab().toImage();
+        const QRect sayacKutusu = colourBox(resim, sekme, kirmizi);
+        const QRect baslikKutusu = colourBox(resim, yaziAlani, beyaz);
+        QVERIFY2(sayacKutusu.width() > 3 * c.sayac.size(), qPrintable(ad));  // every digit drawn
+        QVERIFY2(sekme.contains(sayacKutusu), qPrintable(ad));
+        QVERIFY2(!baslikKutusu.isEmpty(), qPrintable(ad));
+        QVERIFY2(!sayacKutusu.intersects(baslikKutusu), qPrintable(ad));
+        QVERIFY2(colourCount(resim, yaziAlani, beyaz) * 2 > sayacsiz, qPrintable(ad));
+        if (qEnvironmentVariableIsSet("VLM_TEST_SHOTS"))
+          resim.save(qEnvironmentVariable("VLM_TEST_SHOTS") + "/sekme" + ad + ".png");
+      }
     }
   }
 };

@@ -18,8 +18,10 @@
 #include "stoklistesi.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 #include <QThreadPool>
 
@@ -93,6 +95,88 @@ class AnaPencereTest : public QObject {
       QVERIFY2(sepet->isColumnVisible(u"KALAN") == c.sepetKalan, qPrintable(tip));
       QVERIFY2(sepet->isColumnVisible(u"DURUM") == c.sepetDurum, qPrintable(tip));
     }
+  }
+
+  // The frame fits a 1024 x 700 screen with every page, the header's longest
+  // texts, the busy animations running and counters on every tab; there
+  // the stock list is in its narrow mode. On a 1366 pixel screen the banner
+  // area has its full width and the list is wide.
+  void fitsSmallScreens() {
+    ScriptedMessages m;
+    AnaPencere a([this](QWidget*, Oturum& o) {
+      // A representative (type 1: "Başka Cari Seç" shown) of the reference
+      // server, whose pages load as they are shown; with long header texts.
+      o.bagc().setHostName(QStringLiteral("127.0.0.1"));
+      o.bagc().setPort(server_->rpc.port());
+      auto c = server_->connect();
+      TSonucBilgisi& b = o.sbilgi();
+      b.Kopyala(*server_->login(*c, server_->user(1)));
+      b.SetDisip(QStringLiteral("85.1.2.3"));
+      b.SetADI(QStringLiteral("UYE9448"));
+      b.SetCariAdi(QStringLiteral("Kuzeyyıldız Oto Yedek Parça Sanayi ve Ticaret Limited Şirketi"));
+      b.SetSaticiAdi(QStringLiteral("Caner Ilgazlı"));
+      b.SetSaticiTelefon(QStringLiteral("0(534) 826 23 51"));
+      b.SetSaticiMail(QStringLiteral("canerilgazli@velmora.example"));
+      return true;
+    });
+    TForm1& f = a.form();
+    f.GirisYap();
+    f.AnaBilgiAl();
+    for (const char* ad : {"gifstokara", "gifyeniler", "gifkampanyali", "gifduyuru",
+                           "gifoncekiler", "gifsepet", "gifekstre"})
+      bul<BusyIndicator>(&f, ad)->setVisible(true);
+    auto* sekmeler = bul<QTabWidget>(&f, "sPageControl1");
+    for (int i = 0; i < sekmeler->count(); ++i)
+      sekmeler->setTabText(i, QStringLiteral("12345=") + sekmeler->tabText(i));
+
+    f.resize(1024, 700);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    for (int i = 0; i < sekmeler->count(); ++i) {
+      sekmeler->setCurrentIndex(i);
+      const QString sayfa = sekmeler->widget(i)->objectName();
+      QVERIFY2(f.minimumSizeHint().width() <= 1024, qPrintable(sayfa));
+      QVERIFY2(f.minimumSizeHint().height() <= 700, qPrintable(sayfa));
+      QVERIFY2(f.minimumSize().width() <= 1024 && f.minimumSize().height() <= 700,
+               qPrintable(sayfa));
+    }
+    sekmeler->setCurrentIndex(0);
+
+    struct Ekran {
+      QSize boyut;
+      bool genis;
+    };
+    for (const Ekran& e : {Ekran{{1024, 700}, false}, Ekran{{1366, 740}, true}}) {
+      f.resize(e.boyut);
+      QTRY_COMPARE(f.size(), e.boyut);
+      QCoreApplication::processEvents();
+      const QString ad = QString::number(e.boyut.width());
+      // Everything of the header inside the window, the menu button whole.
+      auto* menu = bul<QToolButton>(&f, "Button3");
+      QVERIFY2(f.rect().contains(QRect(menu->mapTo(&f, QPoint(0, 0)), menu->size())),
+               qPrintable(ad));
+      QVERIFY2(menu->width() >= menu->sizeHint().width(), qPrintable(ad));
+      // The labels' texts whole: wrapped, never cut.
+      for (const char* etiket : {"kullanicilbl", "cariadilbl", "saticilbl"}) {
+        auto* l = bul<QLabel>(&f, etiket);
+        const int gereken =
+            l->wordWrap() ? l->heightForWidth(l->width()) : l->sizeHint().height();
+        QVERIFY2(l->height() >= gereken, qPrintable(ad + " " + etiket));
+        QVERIFY2(l->wordWrap() || l->width() >= l->sizeHint().width(),
+                 qPrintable(ad + " " + etiket));
+      }
+      auto* afis = bul<QLabel>(&f, "RxGIFAnimator1");
+      if (e.genis) QCOMPARE(afis->width(), 409);
+      QVERIFY2(afis->width() >= 150, qPrintable(ad));
+      Grid* stok = bul<Grid>(&f, "cxGrid1");
+      QVERIFY2(stok->isColumnVisible(u"LISTEFIYAT1") == e.genis, qPrintable(ad));
+      QVERIFY2(stok->isColumnVisible(u"FIYATBILGISI") == !e.genis, qPrintable(ad));
+      QCOMPARE(stok->rowHeight(), e.genis ? 60 : 100);
+      if (qEnvironmentVariableIsSet("VLM_TEST_SHOTS"))
+        f.grab().save(qEnvironmentVariable("VLM_TEST_SHOTS") + "/anapencere" + ad + ".png");
+    }
+    QVERIFY(taskPool()->waitForDone(20000));
+    QVERIFY(m.texts().isEmpty());
   }
 
   // The window goes away while a search and a cart reload are on their way:
