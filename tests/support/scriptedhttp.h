@@ -3,6 +3,7 @@
 // answered with the queued response (or the default one), then the
 // connection is closed.
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -15,12 +16,16 @@ struct HttpAnswer {
   QByteArray contentType = "application/octet-stream";
   QByteArray body;
   bool sendLength = true;  // without it the body runs to the end of the connection
+  QByteArray headers{};    // more header lines, each ending in "\r\n"
 };
 
 class ScriptedHttp : public QTcpServer {
  public:
-  explicit ScriptedHttp(QObject* parent = nullptr) : QTcpServer(parent) {
-    listen(QHostAddress::LocalHost, 0);
+  // Listens on the loopback address given (IPv4 unless told otherwise).
+  explicit ScriptedHttp(QObject* parent = nullptr,
+                        const QHostAddress& address = QHostAddress(QHostAddress::LocalHost))
+      : QTcpServer(parent) {
+    listen(address, 0);
     connect(this, &QTcpServer::newConnection, this, [this] {
       while (QTcpSocket* s = nextPendingConnection()) {
         connect(s, &QTcpSocket::readyRead, s, [this, s] {
@@ -32,6 +37,7 @@ class ScriptedHttp : public QTcpServer {
           QByteArray out = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + a.reason + "\r\n";
           out += "Content-Type: " + a.contentType + "\r\n";
           if (a.sendLength) out += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
+          out += a.headers;
           out += "Connection: close\r\n\r\n" + a.body;
           s->write(out);
           s->disconnectFromHost();
@@ -42,7 +48,11 @@ class ScriptedHttp : public QTcpServer {
   }
 
   QString url(const QString& path = QStringLiteral("/")) const {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path);
+    const QHostAddress a = serverAddress();
+    const QString host = a.protocol() == QAbstractSocket::IPv6Protocol
+                             ? QLatin1Char('[') + a.toString() + QLatin1Char(']')
+                             : a.toString();
+    return QStringLiteral("http://%1:%2%3").arg(host).arg(serverPort()).arg(path);
   }
   void queue(const HttpAnswer& a) { answers_.append(a); }
   const QList<QByteArray>& requests() const { return requests_; }
