@@ -107,13 +107,88 @@ void setNoDelay(Native s) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// Why a connection failed
+
+AgHatasi AgHatasiTuru(int e) {
+#ifdef _WIN32
+  switch (e) {
+    case WSAECONNREFUSED: return AgHatasi::Reddedildi;
+    case WSAETIMEDOUT: return AgHatasi::ZamanAsimi;
+    case WSAENETUNREACH:
+    case WSAENETDOWN: return AgHatasi::AgaUlasilamiyor;
+    case WSAEHOSTUNREACH:
+    case WSAEHOSTDOWN: return AgHatasi::SunucuyaUlasilamiyor;
+    case WSAECONNRESET:
+    case WSAECONNABORTED:
+    case WSAENETRESET: return AgHatasi::Kesildi;
+    case WSAHOST_NOT_FOUND:
+    case WSANO_DATA: return AgHatasi::SunucuBulunamadi;
+    default: return AgHatasi::Diger;
+  }
+#else
+  switch (e) {
+    case ECONNREFUSED: return AgHatasi::Reddedildi;
+    case ETIMEDOUT: return AgHatasi::ZamanAsimi;
+    case ENETUNREACH:
+    case ENETDOWN: return AgHatasi::AgaUlasilamiyor;
+    case EHOSTUNREACH:
+    case EHOSTDOWN: return AgHatasi::SunucuyaUlasilamiyor;
+    case ECONNRESET:
+    case ECONNABORTED:
+    case EPIPE:
+    case ENETRESET: return AgHatasi::Kesildi;
+    default: return AgHatasi::Diger;
+  }
+#endif
+}
+
+AgHatasi CozumHatasiTuru(int gai) {
+  switch (gai) {
+    case EAI_NONAME:
+    case EAI_FAIL:
+    case EAI_AGAIN:
+#if defined(EAI_NODATA) && EAI_NODATA != EAI_NONAME
+    case EAI_NODATA:
+#endif
+      return AgHatasi::SunucuBulunamadi;
+    default: return AgHatasi::Diger;
+  }
+}
+
+QString AgHatasiMetni(AgHatasi tur, const QString& sistemMetni) {
+  switch (tur) {
+    case AgHatasi::Reddedildi: return QStringLiteral("bağlantı reddedildi");
+    case AgHatasi::ZamanAsimi: return QStringLiteral("bağlantı zaman aşımına uğradı");
+    case AgHatasi::SunucuBulunamadi: return QStringLiteral("sunucu adı bulunamadı");
+    case AgHatasi::AgaUlasilamiyor: return QStringLiteral("ağa ulaşılamıyor");
+    case AgHatasi::SunucuyaUlasilamiyor: return QStringLiteral("sunucuya ulaşılamıyor");
+    case AgHatasi::Kesildi: return QStringLiteral("bağlantı karşı taraftan kesildi");
+    case AgHatasi::Kapatildi: return QStringLiteral("sunucu bağlantıyı kapattı");
+    case AgHatasi::Yok:
+    case AgHatasi::Diger: break;
+  }
+  const QString sistem = sistemMetni.trimmed();
+  return sistem.isEmpty() ? QStringLiteral("bağlantı hatası")
+                          : QStringLiteral("bağlantı hatası (%1)").arg(sistem);
+}
+
+QString BaglanamadiMetni(const QString& host, quint16 port, AgHatasi tur,
+                         const QString& sistemMetni) {
+  return QStringLiteral("Sunucuya bağlanılamadı (%1:%2): %3")
+      .arg(host)
+      .arg(port)
+      .arg(AgHatasiMetni(tur, sistemMetni));
+}
+
+// ---------------------------------------------------------------------------
 // NetSocket
 
 NetSocket::~NetSocket() {
   close();
 }
 
-NetSocket::NetSocket(NetSocket&& o) noexcept : handle_(o.handle_) {
+NetSocket::NetSocket(NetSocket&& o) noexcept
+    : handle_(o.handle_), sonHata_(o.sonHata_), sonHataMetni_(std::move(o.sonHataMetni_)) {
   o.handle_ = kInvalid;
 }
 
@@ -121,9 +196,17 @@ NetSocket& NetSocket::operator=(NetSocket&& o) noexcept {
   if (this != &o) {
     close();
     handle_ = o.handle_;
+    sonHata_ = o.sonHata_;
+    sonHataMetni_ = std::move(o.sonHataMetni_);
     o.handle_ = kInvalid;
   }
   return *this;
+}
+
+void NetSocket::hataVer(AgHatasi tur, const QString& sistemMetni, const QString& metin) {
+  sonHata_ = tur;
+  sonHataMetni_ = sistemMetni;
+  throw Error(metin);
 }
 
 void NetSocket::close() {
@@ -143,7 +226,6 @@ void NetSocket::shutdown() {
 }
 
 NetSocket NetSocket::connectTo(const QString& host, quint16 port, int timeoutMs) {
-  const QString where = QStringLiteral("%1:%2").arg(host).arg(port);
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
@@ -151,11 +233,22 @@ NetSocket NetSocket::connectTo(const QString& host, quint16 port, int timeoutMs)
   addrinfo* list = nullptr;
   const QByteArray portText = QByteArray::number(port);
   const int gai = getaddrinfo(host.toUtf8().constData(), portText.constData(), &hints, &list);
-  if (gai != 0 || !list) throw Error(QStringLiteral("Cannot resolve host name %1").arg(host));
+  if (gai != 0 || !list) {
+    if (list) freeaddrinfo(list);
+#ifdef _WIN32
+    const QString sistem = errorText(gai);
+#else
+    const QString sistem = QString::fromLocal8Bit(gai_strerror(gai));
+#endif
+    throw Error(BaglanamadiMetni(host, port,
+                                 gai == 0 ? AgHatasi::SunucuBulunamadi : CozumHatasiTuru(gai),
+                                 sistem));
+  }
 
   const QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer::Forever
                                               : QDeadlineTimer(timeoutMs));
-  QString reason = QStringLiteral("no address");
+  AgHatasi neden = AgHatasi::SunucuBulunamadi;  // no address at all
+  QString sistem;
   for (addrinfo* a = list; a; a = a->ai_next) {
     const Native s = ::socket(a->ai_family, a->ai_socktype, a->ai_protocol);
 #ifdef _WIN32
@@ -163,7 +256,9 @@ NetSocket NetSocket::connectTo(const QString& host, quint16 port, int timeoutMs)
 #else
     if (s < 0) {
 #endif
-      reason = errorText(lastError());
+      const int e = lastError();
+      neden = AgHatasiTuru(e);
+      sistem = errorText(e);
       continue;
     }
     setNonBlocking(s, true);
@@ -172,7 +267,8 @@ NetSocket NetSocket::connectTo(const QString& host, quint16 port, int timeoutMs)
     if (rc != 0 && wouldBlock(err)) {
       if (!waitFor(s, true, deadline)) {
         closeNative(s);
-        reason = QStringLiteral("Connection timed out");
+        neden = AgHatasi::ZamanAsimi;
+        sistem.clear();
         continue;
       }
       socklen_t len = sizeof err;
@@ -180,7 +276,8 @@ NetSocket NetSocket::connectTo(const QString& host, quint16 port, int timeoutMs)
     }
     if (err != 0) {
       closeNative(s);
-      reason = errorText(err);
+      neden = AgHatasiTuru(err);
+      sistem = errorText(err);
       continue;
     }
     setNonBlocking(s, false);
@@ -189,22 +286,24 @@ NetSocket NetSocket::connectTo(const QString& host, quint16 port, int timeoutMs)
     return NetSocket(std::intptr_t(s));
   }
   freeaddrinfo(list);
-  throw Error(QStringLiteral("Cannot connect to %1: %2").arg(where, reason));
+  throw Error(BaglanamadiMetni(host, port, neden, sistem));
 }
 
 void NetSocket::sendAll(const char* data, qsizetype size, int timeoutMs) {
-  if (handle_ == kInvalid) throw Error(QStringLiteral("Not connected"));
+  if (handle_ == kInvalid) hataVer(AgHatasi::Diger, {}, QStringLiteral("Not connected"));
   const Native s = native(handle_);
   while (size > 0) {
     const QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer::Forever
                                                 : QDeadlineTimer(timeoutMs));
-    if (!waitFor(s, true, deadline)) throw Error(QStringLiteral("Write timed out"));
+    if (!waitFor(s, true, deadline))
+      hataVer(AgHatasi::ZamanAsimi, {}, QStringLiteral("Write timed out"));
     const int chunk = int(qMin<qsizetype>(size, 1 << 20));
     const auto n = ::send(s, data, chunk, kSendFlags);
     if (n < 0) {
       const int e = lastError();
       if (interrupted(e) || wouldBlock(e)) continue;
-      throw Error(QStringLiteral("Connection lost: %1").arg(errorText(e)));
+      hataVer(AgHatasiTuru(e), errorText(e),
+              QStringLiteral("Connection lost: %1").arg(errorText(e)));
     }
     data += n;
     size -= n;
@@ -213,23 +312,25 @@ void NetSocket::sendAll(const char* data, qsizetype size, int timeoutMs) {
 
 void NetSocket::recvExact(char* data, qsizetype size, int timeoutMs, bool* closedAtStart) {
   if (closedAtStart) *closedAtStart = false;
-  if (handle_ == kInvalid) throw Error(QStringLiteral("Not connected"));
+  if (handle_ == kInvalid) hataVer(AgHatasi::Diger, {}, QStringLiteral("Not connected"));
   const Native s = native(handle_);
   qsizetype got = 0;
   while (got < size) {
     const QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer::Forever
                                                 : QDeadlineTimer(timeoutMs));
-    if (!waitFor(s, false, deadline)) throw Error(QStringLiteral("Read timed out"));
+    if (!waitFor(s, false, deadline))
+      hataVer(AgHatasi::ZamanAsimi, {}, QStringLiteral("Read timed out"));
     const int chunk = int(qMin<qsizetype>(size - got, 1 << 20));
     const auto n = ::recv(s, data + got, chunk, 0);
     if (n == 0) {
       if (got == 0 && closedAtStart) *closedAtStart = true;
-      throw Error(QStringLiteral("Connection closed by the server"));
+      hataVer(AgHatasi::Kapatildi, {}, QStringLiteral("Connection closed by the server"));
     }
     if (n < 0) {
       const int e = lastError();
       if (interrupted(e) || wouldBlock(e)) continue;
-      throw Error(QStringLiteral("Connection lost: %1").arg(errorText(e)));
+      hataVer(AgHatasiTuru(e), errorText(e),
+              QStringLiteral("Connection lost: %1").arg(errorText(e)));
     }
     got += n;
   }

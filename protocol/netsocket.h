@@ -10,6 +10,31 @@
 
 namespace vlm {
 
+// Why a connection could not be made, or broke.
+enum class AgHatasi {
+  Yok,
+  Reddedildi,            // nothing listens on the port
+  ZamanAsimi,            // no answer in time
+  SunucuBulunamadi,      // the host name cannot be resolved
+  AgaUlasilamiyor,       // no route to the network
+  SunucuyaUlasilamiyor,  // no route to the host
+  Kesildi,               // reset or aborted by the other side
+  Kapatildi,             // closed by the other side
+  Diger,
+};
+
+// The kind of a socket call's system error code (errno; a WSA code on Windows).
+AgHatasi AgHatasiTuru(int sistemKodu);
+// The kind of a name-resolution failure (getaddrinfo's code).
+AgHatasi CozumHatasiTuru(int gaiKodu);
+// What happened, in the user's words: "bağlantı reddedildi", ...; Diger (and
+// Yok) give "bağlantı hatası" with the system's own text in parentheses.
+QString AgHatasiMetni(AgHatasi tur, const QString& sistemMetni = QString());
+// The text of a failed connection attempt:
+// "Sunucuya bağlanılamadı (127.0.0.1:9090): bağlantı reddedildi".
+QString BaglanamadiMetni(const QString& host, quint16 port, AgHatasi tur,
+                         const QString& sistemMetni = QString());
+
 class NetSocket {
  public:
   NetSocket() = default;
@@ -21,7 +46,8 @@ class NetSocket {
   NetSocket& operator=(const NetSocket&) = delete;
 
   // Connects to host:port, trying each address of the host name; gives up
-  // after timeoutMs. vlm::Error with the system's reason on failure.
+  // after timeoutMs. vlm::Error on failure, with the text of
+  // BaglanamadiMetni for the last address tried.
   static NetSocket connectTo(const QString& host, quint16 port, int timeoutMs);
 
   bool isValid() const { return handle_ != kInvalid; }
@@ -36,10 +62,19 @@ class NetSocket {
   void shutdown();
   void close();
 
+  // Why the last sendAll or recvExact failed (Yok when none has), with the
+  // system's text where there is one.
+  AgHatasi sonHata() const { return sonHata_; }
+  const QString& sonHataMetni() const { return sonHataMetni_; }
+
   static constexpr std::intptr_t kInvalid = -1;
 
  private:
+  [[noreturn]] void hataVer(AgHatasi tur, const QString& sistemMetni, const QString& metin);
+
   std::intptr_t handle_ = kInvalid;
+  AgHatasi sonHata_ = AgHatasi::Yok;
+  QString sonHataMetni_;
 };
 
 // A listening socket.

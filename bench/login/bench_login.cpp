@@ -14,7 +14,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <cstdio>
 
 using namespace vlm;
@@ -130,6 +132,15 @@ BENCHMARK(BM_GiristenAnaPencereye)->UseManualTime()->Iterations(5)->Unit(benchma
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The logins remember the demo user: in a folder of the run's own, never in
+  // the settings of the user running the benchmark (the client processes
+  // started here inherit it).
+  QTemporaryDir ayarlar;
+  if (!ayarlar.isValid()) {
+    std::fprintf(stderr, "no temporary folder for the settings\n");
+    return 1;
+  }
+  qputenv("VLM_AYAR_KLASORU", QFile::encodeName(ayarlar.path()));
   QApplication app(argc, argv);
   setWaitHook([](int) {});
   Kurulum k;

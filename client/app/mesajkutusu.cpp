@@ -133,7 +133,7 @@ int QtMessageService::show(const MesajIstegi& istek) {
   const QRect alan =
       sahip ? sahip->frameGeometry() : QApplication::primaryScreen()->availableGeometry();
   kutu.move(alan.center() - kutu.rect().center());
-  if (!istek.duz && istek.tur >= mtUyari && istek.tur <= mtSoru) QApplication::beep();
+  // The sound of the kind was asked for by MesajGoster.
   kutu.exec();
   return kutu.sonuc();
 }

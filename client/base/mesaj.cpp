@@ -1,5 +1,6 @@
 #include "mesaj.h"
 
+#include "seams.h"
 #include "uithread.h"
 
 namespace vlm {
@@ -24,6 +25,16 @@ QString StandartMesajBasligi(int tur) {
     case mtHata: return QStringLiteral("Error");
     case mtBilgi: return QStringLiteral("Information");
     case mtSoru: return QStringLiteral("Confirm");
+    default: return QString();
+  }
+}
+
+QString SesOlayi(int tur) {
+  switch (tur) {
+    case mtUyari: return QStringLiteral("dialog-warning");
+    case mtHata: return QStringLiteral("dialog-error");
+    case mtBilgi: return QStringLiteral("dialog-information");
+    case mtSoru: return QStringLiteral("dialog-question");
     default: return QString();
   }
 }
@@ -69,9 +80,10 @@ MessageService* messageService() {
   return g_service;
 }
 
-static int showOnUiThread(const MesajIstegi& istek) {
+static int showOnUiThread(const MesajIstegi& istek, const QString& ses = QString()) {
   int sonuc = mrNone;
   runOnUiThread([&] {
+    if (!ses.isEmpty()) SesCal(ses);
     if (g_service) sonuc = g_service->show(istek);
   });
   return sonuc;
@@ -83,7 +95,7 @@ int MesajGoster(const QString& metin, int tur, MesajDugmeleri dugmeler, MesajDug
   istek.tur = tur;
   istek.dugmeler = dugmeler;
   istek.varsayilan = varsayilan;
-  return showOnUiThread(istek);
+  return showOnUiThread(istek, SesOlayi(tur));
 }
 
 void ShowMessage(const QString& metin) {

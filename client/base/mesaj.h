@@ -56,6 +56,10 @@ struct MesajIstegi {
 QString MesajBasligi(int tur);
 // The toolkit's own titles: "Warning", "Error", "Information", "Confirm".
 QString StandartMesajBasligi(int tur);
+// The sound of a kind, as the desktop's sound theme names it: "dialog-warning",
+// "dialog-error", "dialog-information", "dialog-question"; empty (no sound)
+// for other kinds.
+QString SesOlayi(int tur);
 // Caption of a button ("Evet", "Hayır", ...); "All" keeps the toolkit's caption.
 QString DugmeBasligi(MesajDugmesi dugme);
 // Result code of a button.
@@ -72,12 +76,14 @@ class MessageService {
 void setMessageService(MessageService* service);
 MessageService* messageService();
 
-// Shows a message box; from another thread the call is handed to the
-// user-interface thread and waits there until the box is closed.
+// Shows a message box with the sound of its kind; from another thread the
+// call is handed to the user-interface thread and waits there until the box
+// is closed.
 int MesajGoster(const QString& metin, int tur, MesajDugmeleri dugmeler, MesajDugmesi varsayilan);
 // A plain box with one OK button, for texts that come as they are (error texts).
 void ShowMessage(const QString& metin);
-// The toolkit's standard box of a kind with one OK button.
+// The toolkit's standard box of a kind with one OK button; it makes no sound
+// of its own (callers that want one play it).
 void StandartMesaj(const QString& metin, int tur);
 
 // A service for tests: answers from a queue (when it is empty, the default

@@ -1,5 +1,7 @@
 #include "seams.h"
 
+#include "ses.h"
+
 #include <QProcess>
 #include <QThread>
 #include <QUrl>
@@ -13,6 +15,7 @@ ExitHook g_exit;
 ShellHook g_shell;
 SaveDialogHook g_save;
 WaitHook g_wait;
+SoundHook g_sound;
 }  // namespace
 
 void SurecSonlandir(int kod) {
@@ -58,6 +61,17 @@ void Bekle(int milisaniye) {
 }
 void setWaitHook(WaitHook hook) {
   g_wait = std::move(hook);
+}
+
+void SesCal(const QString& olay) {
+  if (g_sound) {
+    g_sound(olay);
+    return;
+  }
+  SesiCal(olay);
+}
+void setSoundHook(SoundHook hook) {
+  g_sound = std::move(hook);
 }
 
 }  // namespace vlm

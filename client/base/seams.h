@@ -38,4 +38,12 @@ void Bekle(int milisaniye);
 using WaitHook = std::function<void(int)>;
 void setWaitHook(WaitHook hook);
 
+// ---- Sounds ---------------------------------------------------------------
+// Plays a sound of the desktop's sound theme by its event id
+// ("dialog-warning", "dialog-error", ...) and returns at once; silent where
+// there is no sound system. Tests read the id through the hook.
+void SesCal(const QString& olay);
+using SoundHook = std::function<void(const QString& olay)>;
+void setSoundHook(SoundHook hook);
+
 }  // namespace vlm

@@ -9,6 +9,8 @@
 #include <QNetworkRequest>
 #include <QSaveFile>
 
+#include <zlib.h>
+
 namespace vlm {
 
 QString GuncellemeNotu(int yayinlananSurum) {
@@ -35,6 +37,83 @@ QString KurulumDosyasi() {
   return YerelVeriKlasoru() + QDir::separator() + QStringLiteral("VLMSetup.exe");
 }
 
+// ---- Unpacking the body ------------------------------------------------------
+
+KurulumIndirici::Acici::Acici(const QByteArray& kodlama) {
+  const QByteArray k = kodlama.trimmed().toLower();
+  if (k.isEmpty() || k == "identity") return;  // as it is
+  if (k == "gzip" || k == "x-gzip") {
+    tur_ = Tur::Gzip;
+  } else if (k == "deflate") {
+    tur_ = Tur::Deflate;
+  } else {
+    hata_ = QStringLiteral("Desteklenmeyen içerik kodlaması: ") + QString::fromLatin1(k);
+    return;
+  }
+  z_ = std::make_unique<z_stream>();
+  // 15 + 32: a zlib or a gzip stream, told apart by its header.
+  if (inflateInit2(z_.get(), 15 + 32) != Z_OK) {
+    z_.reset();
+    hata_ = QStringLiteral("Sıkıştırılmış içerik açılamadı");
+  }
+}
+
+KurulumIndirici::Acici::~Acici() {
+  if (z_) inflateEnd(z_.get());
+}
+
+QByteArray KurulumIndirici::Acici::ac(const QByteArray& parca) {
+  if (tur_ == Tur::Duz) return parca;
+  if (!z_ || !hata_.isEmpty()) return {};
+  if (bitti_) {
+    hata_ = QStringLiteral("Sıkıştırılmış içeriğin sonunda fazla veri var");
+    return {};
+  }
+  if (tur_ == Tur::Deflate && !basladi_) bekleyen_ += parca;
+  QByteArray cikti;
+  z_->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(parca.constData()));
+  z_->avail_in = uInt(parca.size());
+  char tampon[64 * 1024];
+  while (z_->avail_in > 0 && !bitti_) {
+    z_->next_out = reinterpret_cast<Bytef*>(tampon);
+    z_->avail_out = sizeof tampon;
+    const int r = inflate(z_.get(), Z_NO_FLUSH);
+    if (r == Z_DATA_ERROR && tur_ == Tur::Deflate && !basladi_ && !hamDeflate_) {
+      // "deflate" sent as a bare deflate stream, without the zlib wrapper
+      // that the name promises: start again on what has come so far.
+      inflateEnd(z_.get());
+      *z_ = z_stream{};
+      if (inflateInit2(z_.get(), -15) != Z_OK) {
+        z_.reset();
+        hata_ = QStringLiteral("Sıkıştırılmış içerik açılamadı");
+        return {};
+      }
+      hamDeflate_ = true;
+      const QByteArray hepsi = bekleyen_;
+      bekleyen_.clear();
+      return ac(hepsi);
+    }
+    if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) {
+      hata_ = QStringLiteral("Sıkıştırılmış içerik bozuk");
+      return {};
+    }
+    const qsizetype n = qsizetype(sizeof tampon - z_->avail_out);
+    if (n > 0) basladi_ = true;
+    cikti.append(tampon, n);
+    if (r == Z_STREAM_END) bitti_ = true;
+    if (r == Z_BUF_ERROR && n == 0) break;
+  }
+  if (bitti_ && z_->avail_in > 0) hata_ = QStringLiteral("Sıkıştırılmış içeriğin sonunda fazla veri var");
+  if (basladi_) bekleyen_.clear();
+  return cikti;
+}
+
+bool KurulumIndirici::Acici::bitti() const {
+  return tur_ == Tur::Duz || bitti_;
+}
+
+// ---- The download -------------------------------------------------------------
+
 KurulumIndirici::KurulumIndirici(QObject* parent)
     : QObject(parent), ag_(new QNetworkAccessManager(this)) {}
 
@@ -50,8 +129,10 @@ void KurulumIndirici::baslat(const QString& adres, const QString& hedef) {
   istek.setRawHeader("Accept",
                      "text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,"
                      "image/apng,*/*;q=0.8");
-  // Qt asks for "gzip, deflate" itself and then unpacks the body; setting
-  // the header here would hand over the packed bytes.
+  // Left to itself Qt offers its own list of encodings (with "br" where it
+  // was built with it). Set here, the header is sent as it is, and the body
+  // comes packed as the server sent it: Acici unpacks it.
+  istek.setRawHeader("Accept-Encoding", "gzip, deflate");
   istek.setRawHeader("Accept-Language", "en-US,tr-TR;q=0.8,tr;q=0.6,en;q=0.4");
   istek.setRawHeader("User-Agent",
                      "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like "
@@ -63,6 +144,8 @@ void KurulumIndirici::baslat(const QString& adres, const QString& hedef) {
   istek.setTransferTimeout(60000);
 
   dosya_ = std::make_unique<QSaveFile>(hedef);
+  acici_.reset();
+  kodlamaHatasi_.clear();
   yazmaHatasi_.clear();
   if (!dosya_->open(QIODevice::WriteOnly)) yazmaHatasi_ = dosya_->errorString();
 
@@ -79,18 +162,34 @@ void KurulumIndirici::baslat(const QString& adres, const QString& hedef) {
 }
 
 void KurulumIndirici::veriGeldi() {
-  const QByteArray parca = yanit_->readAll();
-  if (yazmaHatasi_.isEmpty() && dosya_->write(parca) != parca.size())
-    yazmaHatasi_ = dosya_->errorString();
+  yaz(yanit_->readAll());
+}
+
+void KurulumIndirici::yaz(const QByteArray& parca) {
+  if (!yazmaHatasi_.isEmpty() || !kodlamaHatasi_.isEmpty() || parca.isEmpty()) return;
+  if (!acici_) {
+    acici_ = std::make_unique<Acici>(yanit_->rawHeader("Content-Encoding"));
+    if (!acici_->hata().isEmpty()) {
+      kodlamaHatasi_ = acici_->hata();
+      return;
+    }
+  }
+  const QByteArray acik = acici_->ac(parca);
+  if (!acici_->hata().isEmpty()) {
+    kodlamaHatasi_ = acici_->hata();
+    return;
+  }
+  if (dosya_->write(acik) != acik.size()) yazmaHatasi_ = dosya_->errorString();
 }
 
 void KurulumIndirici::tamamlandi() {
   QNetworkReply* y = yanit_;
   y->deleteLater();
   yanit_.clear();
-  if (y->bytesAvailable() > 0 && yazmaHatasi_.isEmpty()) {
-    const QByteArray parca = y->readAll();
-    if (dosya_->write(parca) != parca.size()) yazmaHatasi_ = dosya_->errorString();
+  if (y->bytesAvailable() > 0) {
+    yanit_ = y;
+    yaz(y->readAll());
+    yanit_.clear();
   }
   const int durum = y->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   if (y->error() != QNetworkReply::NoError) {
@@ -110,6 +209,15 @@ void KurulumIndirici::tamamlandi() {
     dosya_.reset();
     const QString neden = y->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     Q_EMIT hata(QString::number(durum) + (neden.isEmpty() ? QString() : QLatin1Char(' ') + neden));
+    return;
+  }
+  // A packed body must end where its stream ends: a cut one is no installer.
+  if (kodlamaHatasi_.isEmpty() && acici_ && !acici_->bitti())
+    kodlamaHatasi_ = QStringLiteral("Sıkıştırılmış içerik eksik geldi");
+  if (!kodlamaHatasi_.isEmpty()) {
+    dosya_->cancelWriting();
+    dosya_.reset();
+    Q_EMIT hata(kodlamaHatasi_);
     return;
   }
   if (yazmaHatasi_.isEmpty() && !dosya_->commit()) yazmaHatasi_ = dosya_->errorString();

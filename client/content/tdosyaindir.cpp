@@ -7,6 +7,7 @@
 #include "seams.h"
 #include "yapilandirma.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
@@ -24,7 +25,8 @@ Tdosyaindir::Tdosyaindir(QWidget* AOwner, int _y)
     : QDialog(AOwner), indirici_(new KurulumIndirici(this)) {
   setObjectName(QStringLiteral("dosyaindir"));
   setWindowTitle(QStringLiteral("Dosya İndir"));
-  setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  // A tool window without a close button: there is no way back from here.
+  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setFixedSize(543, 309);
   setStyleSheet(
       QStringLiteral("#dosyaindir { background: #ffffff; }"
@@ -72,9 +74,20 @@ Tdosyaindir::Tdosyaindir(QWidget* AOwner, int _y)
   connect(indirici_, &KurulumIndirici::hata, this, &Tdosyaindir::NetHTTPClient1RequestError);
   connect(indirici_, &KurulumIndirici::bitti, this, &Tdosyaindir::KurulumCalistir);
   connect(indirici_, &KurulumIndirici::yazmaHatasi, this, [](const QString& metin) {
-    // Not being able to write the installer is reported; the window stays.
+    // Not being able to write the installer is reported by the general error
+    // display; then the program ends like on every other failure, for the
+    // window cannot be left and the outdated program must not go on.
     GenelHataGoster(std::make_exception_ptr(Error(metin)));
+    SurecSonlandir(0);
   });
+}
+
+// Neither Escape nor the close box nor anything else dismisses the window:
+// it ends with the installer started or with the error, and the program.
+void Tdosyaindir::reject() {}
+
+void Tdosyaindir::closeEvent(QCloseEvent* e) {
+  e->ignore();
 }
 
 bool Tdosyaindir::event(QEvent* e) {
@@ -105,11 +118,7 @@ void Tdosyaindir::NetHTTPClient1ReceiveData(qint64 AContentLength, qint64 AReadC
 }
 
 void Tdosyaindir::NetHTTPClient1RequestError(const QString& AError) {
-  MesajIstegi istek;
-  istek.metin = QStringLiteral("Hata Oluştu !\r\nHata: ") + AError;
-  istek.tur = mtHata;
-  istek.duz = true;
-  if (auto* s = messageService()) s->show(istek);
+  StandartMesaj(QStringLiteral("Hata Oluştu !\r\nHata: ") + AError, mtHata);
   SurecSonlandir(0);
 }
 

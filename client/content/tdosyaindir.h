@@ -32,8 +32,12 @@ class Tdosyaindir : public QDialog {
   void NetHTTPClient1ReceiveData(qint64 AContentLength, qint64 AReadCount);
   void NetHTTPClient1RequestError(const QString& AError);
 
+  // The window cannot be dismissed: these do nothing.
+  void reject() override;
+
  protected:
   bool event(QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
 
  private:
   KurulumIndirici* indirici_;

@@ -34,6 +34,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineView>
+#include <QWindow>
 
 namespace vlm {
 
@@ -52,9 +53,11 @@ Tgirisform::Tgirisform(QWidget* owner, CariSecici secici)
       iptal_(std::make_shared<std::atomic<bool>>(false)) {
   setObjectName(QStringLiteral("girisform"));
   setWindowTitle(QStringLiteral("Giriş"));
-  // A tool window with a task-bar button of its own.
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
+  // A tool window's frame: a title and a close button, neither minimise nor
+  // maximise. Not Qt::Tool itself, which would cost the window its task-bar
+  // button (see showEvent).
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(368, 550);
   if (QScreen* ekran = QApplication::primaryScreen())
     move(ekran->availableGeometry().center() - rect().center());
@@ -88,6 +91,8 @@ Tgirisform::Tgirisform(QWidget* owner, CariSecici secici)
   sifre = new BuyukHarfKutusu;
   sifre->setObjectName(QStringLiteral("sifre"));
   sifre->setEchoMode(QLineEdit::Password);
+  // One "*" per character (the toolkit's own mask is a bullet).
+  sifre->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
   kutular->addWidget(sifre, 1, 1);
   for (QLineEdit* e : {static_cast<QLineEdit*>(adi), static_cast<QLineEdit*>(sifre)}) {
     e->setMinimumHeight(28);
@@ -138,6 +143,14 @@ Tgirisform::~Tgirisform() {
   *iptal_ = true;
 }
 
+void Tgirisform::showEvent(QShowEvent* e) {
+  // The window belongs to the main window, but it comes before it and must
+  // be found on the task bar: a window the system sees as transient for
+  // another gets no task-bar button of its own.
+  if (QWindow* w = windowHandle()) w->setTransientParent(nullptr);
+  QDialog::showEvent(e);
+}
+
 void Tgirisform::paintEvent(QPaintEvent*) {
   QPainter p(this);
   QLinearGradient g(0, 0, 0, height());
@@ -176,7 +189,7 @@ bool Tgirisform::eventFilter(QObject* nesne, QEvent* olay) {
 
 bool Tgirisform::adiKeyDown() {
   if (adi->text().trimmed().isEmpty()) {
-    QApplication::beep();
+    SesCal(SesOlayi(mtHata));
     StandartMesaj(QStringLiteral("Lütfen kullanıcı adını giriniz !"), mtUyari);
     adi->selectAll();
     adi->setFocus(Qt::OtherFocusReason);
@@ -189,7 +202,7 @@ bool Tgirisform::adiKeyDown() {
 
 bool Tgirisform::sifreKeyDown() {
   if (sifre->text().trimmed().isEmpty()) {
-    QApplication::beep();
+    SesCal(SesOlayi(mtHata));
     StandartMesaj(QStringLiteral("Lütfen kullanıcı şifresini giriniz !"), mtUyari);
     sifre->selectAll();
     sifre->setFocus(Qt::OtherFocusReason);

@@ -69,6 +69,7 @@ class Tgirisform : public QDialog {
  protected:
   bool eventFilter(QObject* nesne, QEvent* olay) override;
   void paintEvent(QPaintEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   bool adiKeyDown();

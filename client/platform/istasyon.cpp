@@ -14,6 +14,15 @@
 
 namespace vlm {
 
+namespace {
+// VLM_AYAR_KLASORU names a settings folder of its own: tests and
+// benchmarks point it at a temporary one, so that no run touches the
+// settings of the user at the keyboard.
+QString AyarKlasoruYerine() {
+  return QDir::fromNativeSeparators(qEnvironmentVariable("VLM_AYAR_KLASORU").trimmed());
+}
+}  // namespace
+
 #ifdef _WIN32
 
 QString BilgisayarAdiVer() {
@@ -37,6 +46,7 @@ static QString BilinenKlasor(win::BilinenKlasor klasor) {
   return QDir::fromNativeSeparators(QString::fromStdWString(win::KlasorYolu(klasor)));
 }
 QString AyarKlasoru() {
+  if (const QString yerine = AyarKlasoruYerine(); !yerine.isEmpty()) return KlasorHazirla(yerine);
   return KlasorHazirla(BilinenKlasor(win::BilinenKlasor::DolasanUygulamaVerisi),
                        QStringLiteral("vadava"));
 }
@@ -67,6 +77,7 @@ static std::string DiskSeriNoHam() {
 }
 
 QString AyarKlasoru() {
+  if (const QString yerine = AyarKlasoruYerine(); !yerine.isEmpty()) return KlasorHazirla(yerine);
   return KlasorHazirla(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
                        QStringLiteral("vadava"));
 }

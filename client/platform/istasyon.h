@@ -24,7 +24,9 @@ QString BilgisayarIdVer();
 // when missing. Empty when the system cannot name the folder.
 //
 // The per-user settings folder: the roaming application-data folder on
-// Windows, the XDG configuration folder elsewhere, then "vadava".
+// Windows, the XDG configuration folder elsewhere, then "vadava". The
+// environment variable VLM_AYAR_KLASORU, when set, names the folder instead
+// (tests and benchmarks use a temporary one).
 QString AyarKlasoru();
 // The user's local (non-roaming) application-data folder.
 QString YerelVeriKlasoru();

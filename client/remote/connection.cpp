@@ -27,24 +27,37 @@ std::unique_ptr<Connection> Connection::clone() const {
 
 void Connection::open() {
   if (isOpen()) return;
+  // Every failure here is what the user reads in BaglantiAc's boxes: in
+  // Turkish, naming the server and what went wrong.
   const QString protocol = param(kCommunicationProtocol);
   if (protocol.compare(QLatin1String("tcp/ip"), Qt::CaseInsensitive) != 0)
-    throw Error(QStringLiteral("Communication protocol %1 is not supported").arg(protocol));
+    throw Error(QStringLiteral("Sunucuya bağlanılamadı: \"%1\" iletişim protokolü desteklenmiyor")
+                    .arg(protocol));
   const QString filters = param(kFilters).trimmed();
   if (!filters.isEmpty() && filters != QLatin1String("{}"))
-    throw Error(QStringLiteral("Transport filters are not supported"));
+    throw Error(QStringLiteral("Sunucuya bağlanılamadı: aktarım filtreleri desteklenmiyor"));
   bool ok = false;
   const uint port = param(kPort).trimmed().toUInt(&ok);
   if (!ok || port == 0 || port > 65535)
-    throw Error(QStringLiteral("Invalid port %1").arg(param(kPort)));
+    throw Error(QStringLiteral("Sunucuya bağlanılamadı: geçersiz port numarası \"%1\"")
+                    .arg(param(kPort)));
   const QString host = hostName().trimmed();
-  if (host.isEmpty()) throw Error(QStringLiteral("No host name given"));
+  if (host.isEmpty()) throw Error(QStringLiteral("Sunucuya bağlanılamadı: sunucu adı verilmemiş"));
 
   NetSocket s = NetSocket::connectTo(host, quint16(port), connectTimeout_);
-  sendFrame(s, encodeHello(), readTimeout_);
+  // The handshake: a server that takes the connection and then drops it or
+  // never answers is a failed attempt as well.
   QByteArray payload;
-  if (!recvFrame(s, payload, 65536, readTimeout_, readTimeout_))
-    throw Error(QStringLiteral("Connection closed by the server"));
+  bool geldi = false;
+  try {
+    sendFrame(s, encodeHello(), readTimeout_);
+    geldi = recvFrame(s, payload, 65536, readTimeout_, readTimeout_);
+  } catch (const Error& e) {
+    throw Error(BaglanamadiMetni(host, quint16(port),
+                                 s.sonHata() == AgHatasi::Yok ? AgHatasi::Diger : s.sonHata(),
+                                 s.sonHata() == AgHatasi::Yok ? e.message() : s.sonHataMetni()));
+  }
+  if (!geldi) throw Error(BaglanamadiMetni(host, quint16(port), AgHatasi::Kapatildi));
   checkWelcome(payload);
   socket_ = std::move(s);
 }

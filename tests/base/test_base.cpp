@@ -1,11 +1,13 @@
 #include "dataset.h"
 #include "mesaj.h"
 #include "sayibicim.h"
+#include "seams.h"
 #include "sekme.h"
 #include "yapilandirma.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <cmath>
 #include <limits>
 
@@ -79,6 +81,51 @@ TEST(MesajGoster, GoesThroughTheService) {
   EXPECT_TRUE(m.shown()[2].duz);
   EXPECT_EQ(m.shown()[2].dugmeler, unsigned(mbOK));
   EXPECT_EQ(m.texts().last(), "Socket Error # 10061");
+}
+
+TEST(MesajGoster, SoundByKind) {
+  // The sound of the kind, as the desktop's sound theme names it, asked for
+  // before the box shows; other kinds, the plain box and the toolkit's
+  // standard box make none.
+  ScriptedMessages m;
+  QStringList sesler;
+  qsizetype kutuGorunurken = -1;
+  m.onShow = [&](const MesajIstegi&) { kutuGorunurken = sesler.size(); };
+  setSoundHook([&](const QString& olay) { sesler << olay; });
+  const std::pair<int, QStringList> durumlar[] = {
+      {mtUyari, {"dialog-warning"}},
+      {mtHata, {"dialog-error"}},
+      {mtBilgi, {"dialog-information"}},
+      {mtSoru, {"dialog-question"}},
+      {mtOzel, {}},
+      {9, {}},
+      {-1, {}},
+  };
+  for (const auto& [tur, beklenen] : durumlar) {
+    sesler.clear();
+    EXPECT_EQ(MesajGoster("Bir mesaj", tur, mbOK, mbOK), mrOk);
+    EXPECT_EQ(sesler, beklenen) << tur;
+    EXPECT_EQ(kutuGorunurken, beklenen.size()) << tur;
+  }
+  sesler.clear();
+  ShowMessage("Socket Error # 10061");
+  StandartMesaj("Lütfen kullanıcı adını giriniz !", mtUyari);
+  EXPECT_TRUE(sesler.isEmpty());
+  EXPECT_EQ(m.shown().size(), 9);
+  setSoundHook({});
+}
+
+TEST(SesCal, TheRealPlayerNeverHoldsTheCaller) {
+  // No hook: the desktop's sound theme is asked (on a machine without a
+  // sound system, such as this one, nothing sounds). The caller never waits,
+  // whatever the sound system does, and nothing is reported.
+  QElapsedTimer t;
+  t.start();
+  for (int i = 0; i < 25; ++i)
+    for (const int tur : {mtUyari, mtHata, mtBilgi, mtSoru}) SesCal(SesOlayi(tur));
+  SesCal(QStringLiteral("no-such-event"));
+  SesCal(QString());
+  EXPECT_LT(t.elapsed(), 1000);
 }
 
 TEST(Yapilandirma, HostOfAnAddress) {

@@ -5,10 +5,15 @@
 #include "tdosyaindir.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMultiMap>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
+#include <zlib.h>
 
 using namespace vlm;
 using vlm::test::HttpAnswer;
@@ -21,6 +26,34 @@ class GuncellemeTest : public QObject {
   QList<QPair<QString, QString>> opened_;
 
   QString installer() const { return dir_.path() + "/VLMSetup.exe"; }
+
+  // The header lines of a raw request, by lower-case name.
+  static QMultiMap<QByteArray, QByteArray> headers(const QByteArray& request) {
+    QMultiMap<QByteArray, QByteArray> out;
+    const QList<QByteArray> lines = request.left(request.indexOf("\r\n\r\n")).split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+      const QByteArray line = lines[i].endsWith('\r') ? lines[i].chopped(1) : lines[i];
+      const qsizetype colon = line.indexOf(':');
+      if (colon > 0) out.insert(line.left(colon).toLower(), line.mid(colon + 1).trimmed());
+    }
+    return out;
+  }
+
+  // The body packed as a server packs it: gzip (31), zlib (15) or bare
+  // deflate (-15) window bits.
+  static QByteArray pack(const QByteArray& data, int bits) {
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, bits, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&z, uLong(data.size()))) + 64, Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return out;
+  }
 
  private Q_SLOTS:
   void initTestCase() {
@@ -84,10 +117,21 @@ class GuncellemeTest : public QObject {
     QTRY_COMPARE(exits_, QList<int>{0});
     QCOMPARE(http.requests().size(), 1);
     const QByteArray req = http.requests()[0];
-    QVERIFY(req.startsWith("GET /exe/VLMSetup.exe HTTP/1.1"));
-    QVERIFY(
-        req.contains("User-Agent: Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36"));
-    QVERIFY(req.contains("Accept-Language: en-US,tr-TR;q=0.8,tr;q=0.6,en;q=0.4"));
+    QVERIFY(req.startsWith("GET /exe/VLMSetup.exe HTTP/1.1\r\n"));
+    // The headers as the server received them: each once, exactly.
+    const QMultiMap<QByteArray, QByteArray> h = headers(req);
+    const std::pair<const char*, const char*> expected[] = {
+        {"accept",
+         "text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,image/apng,*/*;q=0.8"},
+        {"accept-encoding", "gzip, deflate"},
+        {"accept-language", "en-US,tr-TR;q=0.8,tr;q=0.6,en;q=0.4"},
+        {"user-agent",
+         "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+         "Chrome/60.0.3112.32 Safari/537.36"},
+    };
+    for (const auto& [name, value] : expected)
+      QCOMPARE(h.values(name), QList<QByteArray>{value});
+    QVERIFY(!h.contains("cookie"));
     QCOMPARE(opened_.size(), 1);
     QCOMPARE(opened_[0].first, installer());
     QCOMPARE(opened_[0].second, QStringLiteral("/silent"));
@@ -114,6 +158,20 @@ class GuncellemeTest : public QObject {
          false,
          "Hata Oluştu !\r\nHata: 500 Internal Server Error"},
         {"refused", {}, true, "Hata Oluştu !\r\nHata: Connection refused"},
+        {"packed body cut short",
+         {200, "OK", "application/octet-stream", pack(QByteArray(100000, 'z'), 31).left(40), true,
+          "Content-Encoding: gzip\r\n"},
+         false,
+         "Hata Oluştu !\r\nHata: Sıkıştırılmış içerik eksik geldi"},
+        {"packed body broken",
+         {200, "OK", "application/octet-stream", "\x1f\x8b not gzip at all", true,
+          "Content-Encoding: gzip\r\n"},
+         false,
+         "Hata Oluştu !\r\nHata: Sıkıştırılmış içerik bozuk"},
+        {"an encoding not asked for",
+         {200, "OK", "application/octet-stream", "xyz", true, "Content-Encoding: br\r\n"},
+         false,
+         "Hata Oluştu !\r\nHata: Desteklenmeyen içerik kodlaması: br"},
     };
     for (const Case& c : cases) {
       exits_.clear();
@@ -139,9 +197,99 @@ class GuncellemeTest : public QObject {
         QTRY_COMPARE(exits_, QList<int>{0});
       }
       QCOMPARE(m.texts(), QStringList{c.expected});
+      // The toolkit's standard error box, one OK button.
+      QVERIFY2(m.shown()[0].standart, c.name);
+      QCOMPARE(m.shown()[0].tur, int(mtHata));
+      QCOMPARE(m.shown()[0].dugmeler, MesajDugmeleri(mbOK));
       QVERIFY2(opened_.isEmpty(), c.name);
       QVERIFY2(!QFile::exists(installer()), c.name);
     }
+  }
+
+  void packedBodiesAreUnpacked() {
+    // Asked for "gzip, deflate", the server may pack the installer: the file
+    // holds the unpacked bytes.
+    QByteArray body;
+    for (int i = 0; i < 40000; ++i) body += QByteArray::number(i * 7919 % 10007) + ',';
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"gzip", pack(body, 31)},
+        {"x-gzip", pack(body, 31)},
+        {"deflate", pack(body, 15)},
+        {"deflate", pack(body, -15)},  // bare, as some servers send it
+        {"identity", body},
+    };
+    for (const auto& [encoding, packed] : cases) {
+      init();
+      ScriptedHttp http;
+      http.fallback = HttpAnswer{200, "OK", "application/octet-stream", packed, true,
+                                 QByteArray("Content-Encoding: ") + encoding + "\r\n"};
+      qputenv("VLM_KURULUM_URL", http.url("/exe/VLMSetup.exe").toUtf8());
+      Tdosyaindir w(nullptr, 3);
+      w.FormActivate();
+      QTRY_COMPARE(exits_, QList<int>{0});
+      QCOMPARE(opened_.size(), 1);
+      QFile f(installer());
+      QVERIFY2(f.open(QIODevice::ReadOnly), encoding);
+      QVERIFY2(f.readAll() == body, encoding);
+    }
+  }
+
+  void thereIsNoWayBack() {
+    // Escape, the close box and reject() while the download runs: the window
+    // stays, and the download ends as always, in the installer and the end
+    // of the program.
+    ScriptedHttp http;
+    const QByteArray body(200 * 1024, 'q');
+    http.fallback = HttpAnswer{200, "OK", "application/octet-stream", body};
+    qputenv("VLM_KURULUM_URL", http.url("/exe/VLMSetup.exe").toUtf8());
+    Tdosyaindir w(nullptr, 3);
+    QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
+    QSignalSpy finished(&w, &QDialog::finished);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.FormActivate();
+    QVERIFY(w.basladi);
+    QCOMPARE(http.requests().size(), 0);  // on its way, not answered yet
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(w.isVisible());
+    QVERIFY(!w.close());
+    QVERIFY(w.isVisible());
+    w.windowHandle()->close();  // the window system's close box
+    QVERIFY(w.isVisible());
+    w.reject();
+    QVERIFY(w.isVisible());
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(exits_.isEmpty());
+    QTRY_COMPARE(exits_, QList<int>{0});
+    QVERIFY(w.isVisible());
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(opened_.size(), 1);
+    QCOMPARE(opened_[0].second, QStringLiteral("/silent"));
+    QCOMPARE(QFileInfo(installer()).size(), body.size());
+  }
+
+  void installerThatCannotBeWrittenEndsTheProgram() {
+    // The window cannot be left, so a file that cannot be written is
+    // reported and the program ends, as after a failed download.
+    QTemporaryDir yer;
+    QFile engel(yer.filePath("veri"));
+    QVERIFY(engel.open(QIODevice::WriteOnly));
+    engel.close();
+    const QByteArray eski = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(engel.fileName()));
+    ScriptedHttp http;
+    http.fallback = HttpAnswer{200, "OK", "application/octet-stream", QByteArray(1000, 'k')};
+    qputenv("VLM_KURULUM_URL", http.url("/exe/VLMSetup.exe").toUtf8());
+    ScriptedMessages m;
+    {
+      Tdosyaindir w(nullptr, 3);
+      w.FormActivate();
+      QTRY_COMPARE(exits_, QList<int>{0});
+    }
+    qputenv("XDG_DATA_HOME", eski);
+    QCOMPARE(m.shown().size(), 1);
+    QVERIFY(!m.shown()[0].metin.isEmpty());
+    QVERIFY(opened_.isEmpty());
   }
 
   void unknownLengthStillCompletes() {

@@ -196,12 +196,17 @@ class AyarKlasoruTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dizin_.isValid());
     eski_ = qgetenv("XDG_CONFIG_HOME");
+    eskiKlasor_ = qgetenv("VLM_AYAR_KLASORU");
+    qunsetenv("VLM_AYAR_KLASORU");  // the session's folder, not the test framework's
   }
   void TearDown() override {
     eski_.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", eski_);
+    eskiKlasor_.isNull() ? qunsetenv("VLM_AYAR_KLASORU")
+                         : qputenv("VLM_AYAR_KLASORU", eskiKlasor_);
   }
   QTemporaryDir dizin_;
   QByteArray eski_;
+  QByteArray eskiKlasor_;
 };
 
 TEST_F(AyarKlasoruTest, FileInTheSettingsFolder) {

@@ -19,42 +19,45 @@ class DisIpTest : public QObject {
   Q_OBJECT
 
   // The lookup blocks; the scripted server answers from this thread's loop.
-  static QString attempt(const QString& url, QString* why = nullptr) {
-    QFuture<QString> f = QtConcurrent::run([url, why] { return DisIpDene(url, why); });
+  static std::optional<QString> attempt(const QString& url, QString* why = nullptr) {
+    QFuture<std::optional<QString>> f =
+        QtConcurrent::run([url, why] { return DisIpDene(url, why); });
     QDeadlineTimer deadline(20000);
     while (!f.isFinished() && !deadline.hasExpired()) QTest::qWait(5);
-    return f.isFinished() ? f.result() : QStringLiteral("timed out");
+    return f.isFinished() ? f.result() : std::optional<QString>(QStringLiteral("timed out"));
   }
 
  private Q_SLOTS:
-  void dottedAddresses() {
-    const std::pair<const char*, bool> cases[] = {
-        {"85.105.12.7", true}, {"0.0.0.0", true},   {"255.255.255.255", true},
-        {"256.1.1.1", false},  {"1.2.3", false},    {"1.2.3.4.5", false},
-        {"a.b.c.d", false},    {" 1.2.3.4", false}, {"1..3.4", false},
-        {"1234.1.1.1", false}, {"", false},         {"::1", false}};
-    for (const auto& [text, ok] : cases) QCOMPARE(Ipv4Mu(QString::fromLatin1(text)), ok);
-  }
-
   void oneAttempt() {
     struct Case {
       const char* name;
       HttpAnswer answer;
-      QString expected;
+      std::optional<QString> expected;  // none: an error, tried again
     };
     const Case cases[] = {
         {"plain", {200, "OK", "text/plain", "85.105.12.7"}, "85.105.12.7"},
         {"blanks and newline", {200, "OK", "text/plain", "  85.105.12.7\r\n"}, "85.105.12.7"},
-        {"not an address", {200, "OK", "text/html", "<html>hello</html>"}, ""},
+        // Whatever the service answers is the address; the login decides.
+        {"IPv6 text", {200, "OK", "text/plain", "2001:db8::7\n"}, "2001:db8::7"},
+        {"not an address", {200, "OK", "text/html", "<html>hello</html>"}, "<html>hello</html>"},
+        {"empty", {200, "OK", "text/plain", ""}, ""},
+        {"only blanks", {200, "OK", "text/plain", " \r\n"}, ""},
+        {"longest answer", {200, "OK", "text/plain", QByteArray(256, '1')}, QString(256, '1')},
+        {"too long", {200, "OK", "text/plain", QByteArray(257, '1')}, ""},
         {"huge", {200, "OK", "text/plain", QByteArray(5 * 1024 * 1024, '1')}, ""},
-        {"error status", {503, "Service Unavailable", "text/plain", "85.105.12.7"}, ""},
+        {"error status", {503, "Service Unavailable", "text/plain", "85.105.12.7"}, std::nullopt},
+        {"huge error page",
+         {500, "Internal Server Error", "text/html", QByteArray(64 * 1024, 'x')},
+         std::nullopt},
     };
     for (const Case& c : cases) {
       ScriptedHttp http;
       http.fallback = c.answer;
       QString why;
-      QCOMPARE(attempt(http.url("/ip"), &why), c.expected);
-      if (c.expected.isEmpty()) QVERIFY2(!why.isEmpty(), c.name);
+      const std::optional<QString> got = attempt(http.url("/ip"), &why);
+      QVERIFY2(got == c.expected, c.name);
+      if (!c.expected) QVERIFY2(!why.isEmpty(), c.name);
+      QCOMPARE(http.requests().size(), 1);
     }
     quint16 port;
     {
@@ -62,14 +65,26 @@ class DisIpTest : public QObject {
       port = gone.serverPort();
     }
     QString why;
-    QCOMPARE(attempt(QStringLiteral("http://127.0.0.1:%1/").arg(port), &why), QString());
+    QVERIFY(!attempt(QStringLiteral("http://127.0.0.1:%1/").arg(port), &why));
     QVERIFY(!why.isEmpty());
+  }
+
+  void asksOverIpv4Only() {
+    // An echo reachable only over IPv6 is never asked: the lookup must leave
+    // as IPv4, or the service tells an address the distributor does not know.
+    ScriptedHttp v6(nullptr, QHostAddress(QHostAddress::LocalHostIPv6));
+    if (!v6.isListening()) QSKIP("no IPv6 loopback here");
+    v6.fallback = {200, "OK", "text/plain", "85.105.12.7"};
+    QString why;
+    QVERIFY(!attempt(v6.url("/ip"), &why));
+    QVERIFY(!why.isEmpty());
+    QCOMPARE(v6.requests().size(), 0);
   }
 
   void retriesUntilTheEchoAnswers() {
     ScriptedHttp http;
     http.queue({500, "Internal Server Error", "text/plain", ""});
-    http.queue({200, "OK", "text/plain", "garbage"});
+    http.queue({404, "Not Found", "text/plain", "garbage"});
     http.fallback = {200, "OK", "text/plain", "10.1.2.3"};
     qputenv("VLM_IPECHO_URL", http.url("/").toUtf8());
     std::atomic<int> waits = 0;
@@ -92,6 +107,21 @@ class DisIpTest : public QObject {
     wait.reset();
     const SeamGuard iptal(setWaitHook, [&](int) { cancel = true; });
     QCOMPARE(DisIpVer(&cancel), QString());
+  }
+
+  void anEmptyAnswerEndsTheLoop() {
+    // The service answered, with nothing: the login says it cannot connect
+    // instead of asking for ever.
+    ScriptedHttp http;
+    http.fallback = {200, "OK", "text/plain", "\r\n"};
+    qputenv("VLM_IPECHO_URL", http.url("/").toUtf8());
+    std::atomic<int> waits = 0;
+    const SeamGuard wait(setWaitHook, [&](int) { ++waits; });
+    QFuture<QString> f = QtConcurrent::run([] { return DisIpVer(); });
+    QTRY_VERIFY_WITH_TIMEOUT(f.isFinished(), 20000);
+    QCOMPARE(f.result(), QString());
+    QCOMPARE(waits.load(), 0);
+    QCOMPARE(http.requests().size(), 1);
   }
 
   void addressSets() {

@@ -17,12 +17,18 @@
 #include "tgirisform.h"
 
 #include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 #include <QWebEngineView>
+#include <QWindow>
 #include <mutex>
 #include <optional>
 
@@ -86,9 +92,37 @@ class GirisFormTest : public QObject {
 
   QString iniPath() const { return AyarDosyasi(); }
 
+  // What a folder holds: its files' names, sizes, times and contents.
+  static QStringList durum(const QString& klasor) {
+    QStringList out;
+    if (!QFileInfo(klasor).isDir()) return {QStringLiteral("(no folder)")};
+    for (const QFileInfo& fi : QDir(klasor).entryInfoList(QDir::Files | QDir::Hidden)) {
+      QFile f(fi.filePath());
+      const QByteArray icerik = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");
+      out << fi.fileName() + "|" + QString::number(fi.size()) + "|" +
+                 fi.lastModified().toString(Qt::ISODateWithMs) + "|" +
+                 QString::fromLatin1(icerik.toHex());
+    }
+    return out;
+  }
+
+  bool ayarKlasoruCerceveden_ = false;
+  QString gercekKlasor_;
+  QStringList gercekOnce_;
+  QStringList sesler_;  // the sounds asked for
+  std::optional<SeamGuard<SoundHook>> soundHook_;
+
  private Q_SLOTS:
   void initTestCase() {
-    qputenv("XDG_CONFIG_HOME", dir_.filePath("config").toUtf8());
+    // The settings folder comes from the test framework (VLM_AYAR_KLASORU);
+    // the user's own is left as the session names it, so that the test can
+    // show it stays untouched. Run by hand without the framework, the test
+    // still keeps away from it.
+    ayarKlasoruCerceveden_ = qEnvironmentVariableIsSet("VLM_AYAR_KLASORU");
+    if (!ayarKlasoruCerceveden_) qputenv("VLM_AYAR_KLASORU", dir_.filePath("ayar").toUtf8());
+    gercekKlasor_ =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/vadava";
+    gercekOnce_ = durum(gercekKlasor_);
     qputenv("XDG_DATA_HOME", dir_.filePath("data").toUtf8());
     qputenv("VLM_SUNUCU_HOST", "localhost");
     qputenv("VLM_YEREL_SUNUCU", "127.0.0.1");
@@ -116,6 +150,7 @@ class GirisFormTest : public QObject {
     rpc_.listen();
     exitHook_.emplace(setExitHook, [this](int kod) { exits_ << kod; });
     waitHook_.emplace(setWaitHook, [](int) {});
+    soundHook_.emplace(setSoundHook, [this](const QString& olay) { sesler_ << olay; });
     modalHook_.emplace(setModalHook, [this](QDialog* d) {
       QString adres;
       if (auto* f = qobject_cast<Tformistekyeni*>(d))
@@ -127,6 +162,7 @@ class GirisFormTest : public QObject {
 
   void init() {
     exits_.clear();
+    sesler_.clear();
     windows_.clear();
     calls_ = 0;
     setAnswer(Answer{});
@@ -136,6 +172,7 @@ class GirisFormTest : public QObject {
   }
 
   void cleanupTestCase() {
+    soundHook_.reset();
     modalHook_.reset();
     waitHook_.reset();
     exitHook_.reset();
@@ -151,6 +188,13 @@ class GirisFormTest : public QObject {
     QCOMPARE(f.Button1->text(), QStringLiteral("Giriş"));
     QCOMPARE(f.Button2->text(), QStringLiteral("Vazgeç"));
     QCOMPARE(f.sifre->echoMode(), QLineEdit::Password);
+    // A tool window's frame: a close button, neither minimise nor maximise;
+    // a window of its own (Qt::Tool would lose the task-bar button).
+    QCOMPARE(f.windowType(), Qt::Window);
+    QVERIFY(f.windowFlags() & Qt::CustomizeWindowHint);
+    QVERIFY(f.windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(f.windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(f.RxGIFAnimator1->isHidden());
     QCOMPARE(f.idsi, BilgisayarIdVer());
     // Tab order: "Giriş", "Vazgeç", "Beni hatırla", name, password.
@@ -168,6 +212,25 @@ class GirisFormTest : public QObject {
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.adi));
     QTest::keyClicks(f.adi, "bayi1");
     QCOMPARE(f.adi->text(), QStringLiteral("BAYI1"));
+    QCOMPARE(f.windowHandle()->title(), QStringLiteral("Giriş"));  // what the window system gets
+
+    // The password box shows one "*" per character, on the screen as well:
+    // it does not paint what the same box paints with the toolkit's bullets.
+    QTest::keyClicks(f.sifre, "gizl");
+    QCOMPARE(f.sifre->text(), QStringLiteral("GIZL"));
+    QCOMPARE(f.sifre->displayText(), QStringLiteral("****"));
+    f.adi->setFocus(Qt::OtherFocusReason);  // no caret in the picture
+    QTRY_VERIFY(!f.sifre->hasFocus());
+    QLineEdit madde(&f);
+    madde.setEchoMode(QLineEdit::Password);
+    madde.setStyleSheet(QStringLiteral("lineedit-password-character: 8226;"));  // U+2022
+    madde.setGeometry(f.sifre->geometry().translated(0, 200));
+    madde.setText(QStringLiteral("GIZL"));
+    madde.show();
+    QCOMPARE(madde.displayText(), QString(4, QChar(0x2022)));
+    QVERIFY(f.sifre->grab().toImage() != madde.grab().toImage());
+    madde.setStyleSheet(f.sifre->styleSheet());  // the same mask: the same picture
+    QCOMPARE(f.sifre->grab().toImage(), madde.grab().toImage());
     if (qEnvironmentVariableIsSet("VLM_TEST_SHOTS"))
       f.grab().save(qEnvironmentVariable("VLM_TEST_SHOTS") + "/girisform.png");
   }
@@ -183,11 +246,13 @@ class GirisFormTest : public QObject {
     QCOMPARE(m.texts(), QStringList{"Lütfen kullanıcı adını giriniz !"});
     QVERIFY(m.shown()[0].standart);
     QCOMPARE(m.shown()[0].tur, int(mtUyari));
+    QCOMPARE(sesler_, QStringList{"dialog-error"});  // the error sound, the box adds none
     f.adi->setText("BAYI1");
     QTest::keyClick(f.adi, Qt::Key_Return);
     QTRY_VERIFY(f.sifre->hasFocus());
     QTest::keyClick(f.sifre, Qt::Key_Return);
     QCOMPARE(m.texts().last(), QStringLiteral("Lütfen kullanıcı şifresini giriniz !"));
+    QCOMPARE(sesler_, (QStringList{"dialog-error", "dialog-error"}));
     QCOMPARE(calls_, 0);
     f.sifre->setText("GIZLI");
     QTest::keyClick(f.sifre, Qt::Key_Return);  // Enter in the password box logs in
@@ -335,7 +400,7 @@ class GirisFormTest : public QObject {
 
   void echoDownThenUp() {
     echo_->queue({503, "Service Unavailable", "text/plain", ""});
-    echo_->queue({200, "OK", "text/plain", "<html>not an address</html>"});
+    echo_->queue({404, "Not Found", "text/html", "<html>not here</html>"});
     const int before = echo_->requests().size();
     Login l(rpc_.port());
     l.form->adi->setText("BAYI1");
@@ -344,6 +409,67 @@ class GirisFormTest : public QObject {
     QTRY_COMPARE(l.form->result(), int(QDialog::Accepted));
     // Two failures, the first phase's answer, the second phase's lookup.
     QCOMPARE(echo_->requests().size() - before, 4);
+  }
+
+  void echoWithoutAnAddressSaysItCannotConnect() {
+    // The service answers, but with nothing usable: the login stops with
+    // the message instead of asking for ever, and the user may try again.
+    const QByteArray answers[] = {"", " \r\n", QByteArray(300, 'x')};
+    for (const QByteArray& body : answers) {
+      init();
+      echo_->fallback = HttpAnswer{200, "OK", "text/plain", body};
+      Login l(rpc_.port());
+      l.form->adi->setText("BAYI1");
+      l.form->sifre->setText("GIZLI");
+      ScriptedMessages m;
+      l.run(exits_);
+      QCOMPARE(m.texts(), QStringList{"Bağlantı Kurulamıyor Lütfen Tekrar Deneyiniz !"});
+      QCOMPARE(m.shown()[0].tur, int(mtHata));
+      QCOMPARE(m.shown()[0].dugmeler, MesajDugmeleri(mbOK));
+      QCOMPARE(sesler_, QStringList{"dialog-error"});
+      QCOMPARE(calls_, 0);  // no server asked
+      QVERIFY(l.form->Button1->isEnabled());
+      QCOMPARE(l.form->Button1->text(), QStringLiteral("Giriş!"));
+      QVERIFY(l.form->result() != QDialog::Accepted);
+      QVERIFY(exits_.isEmpty());
+
+      // The service is back: the next press logs in.
+      echo_->fallback = HttpAnswer{200, "OK", "text/plain", "85.1.2.3\n"};
+      l.run(exits_);
+      QTRY_COMPARE(l.form->result(), int(QDialog::Accepted));
+    }
+  }
+
+  void ownerDoesNotTakeTheTaskBarButton() {
+    // The window belongs to the main window, yet the window system does not
+    // see it as the main window's transient: it keeps a task-bar button.
+    QWidget sahip;
+    sahip.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sahip));
+    Tgirisform f(&sahip);
+    QCOMPARE(f.parentWidget(), &sahip);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY(f.windowHandle());
+    QCOMPARE(f.windowHandle()->transientParent(), nullptr);
+    QCOMPARE(f.windowHandle()->title(), QStringLiteral("Giriş"));
+  }
+
+  void loginLeavesTheUsersSettingsAlone() {
+    // Every test gets a settings folder of its own from the test framework;
+    // a login that writes "ayar.ini" writes it there, never into the folder
+    // of the user running the tests.
+    QVERIFY2(ayarKlasoruCerceveden_, "VLM_AYAR_KLASORU was not set by the test framework");
+    const QString kendi = QDir::fromNativeSeparators(qEnvironmentVariable("VLM_AYAR_KLASORU"));
+    QVERIFY(iniPath().startsWith(QDir::cleanPath(kendi) + "/"));
+    QVERIFY(QDir::cleanPath(kendi) != QDir::cleanPath(gercekKlasor_));
+    Login l(rpc_.port());
+    l.form->adi->setText("BAYI1");
+    l.form->sifre->setText("GIZLI");
+    l.run(exits_);
+    QTRY_COMPARE(l.form->result(), int(QDialog::Accepted));
+    QCOMPARE(AyarOkuDosya(iniPath()).isim, QStringLiteral("BAYI1"));
+    QCOMPARE(durum(gercekKlasor_), gercekOnce_);
   }
 
   void localNetworkSwitchesAllThreeAddresses() {

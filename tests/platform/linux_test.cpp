@@ -231,14 +231,18 @@ class Klasorler : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dizin_.isValid());
-    eski_ = {qgetenv("HOME"), qgetenv("XDG_CONFIG_HOME"), qgetenv("XDG_DATA_HOME")};
+    eski_ = {qgetenv("HOME"), qgetenv("XDG_CONFIG_HOME"), qgetenv("XDG_DATA_HOME"),
+             qgetenv("VLM_AYAR_KLASORU")};
+    // The folders as the user's session names them, without the test
+    // framework's own settings folder.
+    qunsetenv("VLM_AYAR_KLASORU");
     qputenv("HOME", dizin_.path().toUtf8() + "/ev");
     qputenv("XDG_CONFIG_HOME", dizin_.path().toUtf8() + "/ayarlar");
     qputenv("XDG_DATA_HOME", dizin_.path().toUtf8() + "/veri/");
   }
   void TearDown() override {
-    const char* adlar[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
-    for (int i = 0; i < 3; ++i)
+    const char* adlar[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "VLM_AYAR_KLASORU"};
+    for (int i = 0; i < 4; ++i)
       eski_[i].isNull() ? qunsetenv(adlar[i]) : qputenv(adlar[i], eski_[i]);
   }
   QTemporaryDir dizin_;
@@ -260,6 +264,17 @@ TEST_F(Klasorler, CreatedWhenMissingWithoutTrailingSeparator) {
     EXPECT_TRUE(QFileInfo(d.beklenen).isDir());
     EXPECT_EQ(d.islev(), d.beklenen) << "second call";
   }
+}
+
+TEST_F(Klasorler, SettingsFolderNamedByTheEnvironment) {
+  // A folder of its own for tests and benchmarks: the user's stays untouched.
+  const QString kendi = dizin_.path() + "/test/ayar";
+  qputenv("VLM_AYAR_KLASORU", kendi.toUtf8() + "/");
+  EXPECT_EQ(AyarKlasoru(), kendi);
+  EXPECT_TRUE(QFileInfo(kendi).isDir());
+  EXPECT_FALSE(QFileInfo::exists(dizin_.path() + "/ayarlar/vadava"));
+  qputenv("VLM_AYAR_KLASORU", "  ");  // blank: as if not set
+  EXPECT_EQ(AyarKlasoru(), dizin_.path() + "/ayarlar/vadava");
 }
 
 TEST_F(Klasorler, FolderThatCannotBeCreated) {

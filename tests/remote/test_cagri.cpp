@@ -82,7 +82,7 @@ struct Case {
 const Case kCases[] = {
     {"Duz, server up", Acilis::Duz, Durum::Acik, true, Tur::Cagri, 0, false, ""},
     {"Duz, server down", Acilis::Duz, Durum::Kapali, false, Tur::Baglanti, 0, false,
-     "Connection refused"},
+     "bağlantı reddedildi"},
     {"Duz, call raises", Acilis::Duz, Durum::CagriAtar, false, Tur::Cagri, 0, false,
      "Cari bulunamadı"},
     {"BaglantiAc0, server up", Acilis::BaglantiAc0, Durum::Acik, true, Tur::Cagri, 0, false, ""},
@@ -143,7 +143,7 @@ TEST_F(CagriTest, EveryOpeningWithTheServerUpDownOrRaising) {
       ASSERT_EQ(boxes.shown().size(), c.plainBoxes + (c.finalMessage ? 1 : 0));
       for (int i = 0; i < c.plainBoxes; ++i) {
         EXPECT_TRUE(boxes.shown()[i].duz) << i;
-        EXPECT_TRUE(boxes.shown()[i].metin.contains("Connection refused")) << i;
+        EXPECT_TRUE(boxes.shown()[i].metin.contains(QString::fromUtf8("bağlantı reddedildi"))) << i;
       }
       if (c.finalMessage) {
         EXPECT_EQ(boxes.shown().last().metin, BaglantiKurulamiyorMetni());

@@ -174,8 +174,8 @@ TEST(ClientFaults, BadHandshakesFailTheOpening) {
       {"a refusal",
        [](NetSocket& s) { readFrame(s), sendFrame(s, encodeError("Sunucu bakımda"), 5000); },
        "Sunucu bakımda"},
-      {"no answer", [](NetSocket& s) { readFrame(s); }, "timed out"},
-      {"closes at once", [](NetSocket& s) { s.shutdown(); }, "closed"},
+      {"no answer", [](NetSocket& s) { readFrame(s); }, "bağlantı zaman aşımına uğradı"},
+      {"closes at once", [](NetSocket& s) { s.shutdown(); }, "sunucu bağlantıyı kapattı"},
       {"HTTP", [](NetSocket& s) { readFrame(s), send(s, "HTTP/1.1 400 Bad Request\r\n\r\n"); },
        "Bad frame"},
   };

@@ -5,6 +5,7 @@
 // wait until releaseHeld(); a client that closes its connection before it got
 // its answer is counted.
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QPointer>
 #include <QTcpServer>
@@ -19,12 +20,16 @@ struct HttpAnswer {
   QByteArray contentType = "application/octet-stream";
   QByteArray body;
   bool sendLength = true;  // without it the body runs to the end of the connection
+  QByteArray headers{};    // more header lines, each ending in "\r\n"
 };
 
 class ScriptedHttp : public QTcpServer {
  public:
-  explicit ScriptedHttp(QObject* parent = nullptr) : QTcpServer(parent) {
-    listen(QHostAddress::LocalHost, 0);
+  // Listens on the loopback address given (IPv4 unless told otherwise).
+  explicit ScriptedHttp(QObject* parent = nullptr,
+                        const QHostAddress& address = QHostAddress(QHostAddress::LocalHost))
+      : QTcpServer(parent) {
+    listen(address, 0);
     connect(this, &QTcpServer::newConnection, this, [this] {
       while (QTcpSocket* s = nextPendingConnection()) {
         connect(s, &QTcpSocket::readyRead, s, [this, s] {
@@ -47,7 +52,11 @@ class ScriptedHttp : public QTcpServer {
   }
 
   QString url(const QString& path = QStringLiteral("/")) const {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path);
+    const QHostAddress a = serverAddress();
+    const QString host = a.protocol() == QAbstractSocket::IPv6Protocol
+                             ? QLatin1Char('[') + a.toString() + QLatin1Char(']')
+                             : a.toString();
+    return QStringLiteral("http://%1:%2%3").arg(host).arg(serverPort()).arg(path);
   }
   void queue(const HttpAnswer& a) { answers_.append(a); }
   const QList<QByteArray>& requests() const { return requests_; }
@@ -84,6 +93,7 @@ class ScriptedHttp : public QTcpServer {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + a.reason + "\r\n";
     out += "Content-Type: " + a.contentType + "\r\n";
     if (a.sendLength) out += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
+    out += a.headers;
     out += "Connection: close\r\n\r\n" + a.body;
     s->setProperty("answered", true);
     s->write(out);
