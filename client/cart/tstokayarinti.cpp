@@ -2,8 +2,10 @@
 
 #include "adresler.h"
 #include "hesap.h"
+#include "mesaj.h"
 #include "numberedit.h"
 #include "picturebox.h"
+#include "sepetkurallari.h"
 #include "tasyncresim.h"
 
 #include <QApplication>
@@ -106,7 +108,15 @@ Tstokayarinti::Tstokayarinti(QWidget* AOwner, int _stokno) : QDialog(AOwner), st
     connect(k, &NumberEdit::valueEdited, this, &Tstokayarinti::Hesapla);
   }
   adet->installEventFilter(this);
-  connect(adet, &QSpinBox::textChanged, this, &Tstokayarinti::Hesapla);  // adetChange
+  // adetChange: on every change of the value, and on every change the user
+  // types, also one that the box does not take as its value (a 0 under the
+  // lower limit), so that the amounts are always those of the quantity shown.
+  // (The box writes its own text with its editor's signals blocked.)
+  connect(adet, &QSpinBox::textChanged, this, &Tstokayarinti::Hesapla);
+  connect(adet->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, &Tstokayarinti::Hesapla);
+  // Leaving the box puts its last value back over a text it does not take,
+  // silently: the amounts follow that too.
+  connect(adet, &QSpinBox::editingFinished, this, &Tstokayarinti::Hesapla);
   connect(ParcaliTus1, &QPushButton::clicked, this, &QDialog::accept);
   connect(ParcaliTus2, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -244,6 +254,10 @@ QWidget* Tstokayarinti::dugmelerKur() {
     // Enter in the boxes does not press a button of its own accord.
     b->setAutoDefault(false);
     b->setDefault(false);
+    // A click does not take the focus: the quantity box would otherwise put
+    // its last value back over a text it does not take, and OK would send a
+    // quantity other than the one shown instead of refusing it.
+    b->setFocusPolicy(Qt::TabFocus);
     b->setMinimumSize(150, 38);
     b->setCursor(Qt::PointingHandCursor);
     h->addWidget(b);
@@ -263,7 +277,22 @@ int Tstokayarinti::Miktar() const {
 }
 
 void Tstokayarinti::done(int sonuc) {
-  if (sonuc == QDialog::Accepted) adetMetni_ = adet->text();
+  if (sonuc == QDialog::Accepted) {
+    // A quantity outside the box's limits is refused here, where the user
+    // can still correct it. A text that is no number at all goes on: the
+    // flow reports it and sends nothing.
+    if (AdetSinamasi(adet->text(), adet->minimum(), adet->maximum()) == AdetDurumu::SinirDisi) {
+      MesajGoster(AdetSinirUyarisi(adet->minimum(), adet->maximum()), mtUyari, mbOK, mbOK);
+      // Back to the last quantity the box took (the amounts follow), ready
+      // to be typed over.
+      adet->interpretText();
+      Hesapla();
+      adet->setFocus(Qt::OtherFocusReason);
+      adet->selectAll();
+      return;
+    }
+    adetMetni_ = adet->text();
+  }
   QDialog::done(sonuc);
 }
 

@@ -38,11 +38,15 @@ class Tstokayarinti : public QDialog {
   void FormShow();
   // Customer types 1 and 2: the price and the four rates become editable.
   void KilidiAc();
-  // The quantity box's value; 1 when its text is not a whole number.
+  // The quantity the box shows: its text as a whole number, also one
+  // outside the box's limits that OK will refuse; 1 when the text is not a
+  // whole number.
   int Miktar() const;
   // The quantity box's text as it was when the dialog closed with OK (the
   // box puts its last value back into an emptied text when it loses focus).
   const QString& AdetMetni() const { return adetMetni_; }
+  // OK with a quantity outside the box's limits is refused with a warning:
+  // the dialog stays open with the quantity selected.
   void done(int sonuc) override;
 
   int stokno;

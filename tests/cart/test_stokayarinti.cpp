@@ -282,6 +282,69 @@ class StokAyarintiTest : public QObject {
     QCOMPARE(v.result(), int(QDialog::Rejected));
   }
 
+  // The amounts follow what the quantity box shows at every key, also a
+  // text the box does not take as its value; OK refuses a quantity outside
+  // the box's limits with a warning and stays open on the quantity, by the
+  // button as by Enter.
+  void quantityOutsideTheLimitsIsRefusedAtOk() {
+    Tstokayarinti d(nullptr, 7);
+    d.kdvoran = 18;
+    d.birimfiyat->setValue(100);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QLineEdit* adet = d.adet->findChild<QLineEdit*>();
+    d.adet->setFocus();
+    QTRY_VERIFY(d.adet->hasFocus());
+    d.adet->selectAll();
+    yaz(d.adet, QStringLiteral("20000"));  // the fifth digit is not taken
+    QCOMPARE(adet->text(), QStringLiteral("2000"));
+    QCOMPARE(d.geneltutar->text(), QStringLiteral("236.000,00"));
+
+    ScriptedMessages mesajlar;
+    const QString uyari = QStringLiteral("Adet 1 ile 10.000 arasında olmalıdır !");
+    for (const bool dugmeyle : {true, false}) {
+      d.adet->selectAll();
+      yaz(d.adet, QStringLiteral("0"));
+      QCOMPARE(adet->text(), QStringLiteral("0"));
+      QCOMPARE(d.indtutar->text(), QStringLiteral("0,00"));
+      QCOMPARE(d.kdvdahiltutar->text(), QStringLiteral("0,00"));
+      QCOMPARE(d.geneltutar->text(), QStringLiteral("0,00"));
+      mesajlar.clear();
+      if (dugmeyle)
+        QTest::mouseClick(d.ParcaliTus1, Qt::LeftButton);
+      else
+        QTest::keyClick(d.adet, Qt::Key_Return);
+      QVERIFY(d.isVisible());
+      QCOMPARE(d.result(), int(QDialog::Rejected));
+      QCOMPARE(mesajlar.texts(), QStringList{uyari});
+      QCOMPARE(mesajlar.shown()[0].tur, int(mtUyari));
+      QCOMPARE(mesajlar.shown()[0].dugmeler, MesajDugmeleri(mbOK));
+      // Back on the quantity the box last took, selected, the amounts with it.
+      QVERIFY(d.adet->hasFocus());
+      QCOMPARE(adet->text(), QStringLiteral("2000"));
+      QCOMPARE(adet->selectedText(), QStringLiteral("2000"));
+      QCOMPARE(d.geneltutar->text(), QStringLiteral("236.000,00"));
+    }
+    // Leaving the box puts its last quantity back: the amounts follow.
+    yaz(d.adet, QStringLiteral("0"));
+    QCOMPARE(d.geneltutar->text(), QStringLiteral("0,00"));
+    d.birimfiyat->setFocus();
+    QTRY_VERIFY(d.birimfiyat->hasFocus());
+    QCOMPARE(adet->text(), QStringLiteral("2000"));
+    QCOMPARE(d.geneltutar->text(), QStringLiteral("236.000,00"));
+    // The quantity is selected: typing replaces it, and OK takes it.
+    d.adet->setFocus();
+    d.adet->selectAll();
+    yaz(d.adet, QStringLiteral("5"));
+    QCOMPARE(d.geneltutar->text(), QStringLiteral("590,00"));
+    mesajlar.clear();
+    QTest::keyClick(d.adet, Qt::Key_Return);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(d.AdetMetni(), QStringLiteral("5"));
+    QVERIFY(mesajlar.shown().isEmpty());
+  }
+
   void activationSelectsTheQuantity() {
     Tstokayarinti d(nullptr, 7);
     d.adet->setValue(25);
@@ -578,6 +641,55 @@ class StokAyarintiTest : public QObject {
                QStringLiteral("Adet bir sayı değil: \"%1\". Ürün sepete eklenmedi.").arg(metin));
     }
     QVERIFY(s_->eklemeler().isEmpty());
+  }
+
+  // A quantity of 0 typed into the dialog of the stock list: refused at OK,
+  // nothing goes to the server; then corrected (and sent), or given up.
+  void refusedQuantityReachesNoServer_data() {
+    QTest::addColumn<bool>("duzeltilir");
+    QTest::newRow("corrected to 7") << true;
+    QTest::newRow("then Vazgeç") << false;
+  }
+  void refusedQuantityReachesNoServer() {
+    QFETCH(bool, duzeltilir);
+    auto f = anaPencere(3);
+    auto stok = liste(*f, "stok");
+    ScriptedMessages mesajlar;
+    int reddedilince = -1;  // lines the server had when OK was refused
+    bool acikKaldi = false;
+    ac([&] { StokListesindenEkle(f->oturum, &f->pencere, *stok); },
+       [&](Tstokayarinti& d) {
+         if (!QTest::qWaitForWindowActive(&d)) return int(QDialog::Rejected);
+         d.adet->setFocus();
+         d.adet->selectAll();
+         yaz(d.adet, QStringLiteral("20000"));
+         d.adet->selectAll();
+         yaz(d.adet, QStringLiteral("0"));
+         QTest::mouseClick(d.ParcaliTus1, Qt::LeftButton);
+         reddedilince = int(s_->eklemeler().size());
+         acikKaldi = d.isVisible();
+         if (!duzeltilir) {
+           QTest::mouseClick(d.ParcaliTus2, Qt::LeftButton);
+           return d.result();
+         }
+         yaz(d.adet, QStringLiteral("7"));
+         QTest::mouseClick(d.ParcaliTus1, Qt::LeftButton);
+         return d.result();
+       });
+    QVERIFY(acikKaldi);
+    QCOMPARE(reddedilince, 0);
+    QCOMPARE(mesajlar.texts(), QStringList{QStringLiteral("Adet 1 ile 10.000 arasında olmalıdır !")});
+    const QList<test::EkleCagrisi> e = s_->eklemeler();
+    const auto sunucuda = s_->sepet(f->oturum.sbilgi().CARINO());
+    if (!duzeltilir) {
+      QVERIFY(e.isEmpty());
+      QCOMPARE(sunucuda->rowCount(), 0);
+      return;
+    }
+    QCOMPARE(e.size(), 1);
+    QCOMPARE(e[0].miktar, 7.0);
+    QCOMPARE(sunucuda->rowCount(), 1);
+    QCOMPARE(SatirSayi(*sunucuda, u"MIKTAR"), 7.0);
   }
 
   void resultZeroSendsNothingMore() {
