@@ -97,8 +97,9 @@ Tstokayarinti::Tstokayarinti(QWidget* AOwner, int _stokno) : QDialog(AOwner), st
   ana->addWidget(baslikKur());
   auto* orta = new QHBoxLayout;
   orta->setSpacing(10);
-  orta->addWidget(resimKur(), 1);
-  orta->addWidget(tutarlarKur(), 1);
+  // The amounts get the larger share: they must be read whole.
+  orta->addWidget(resimKur(), 9);
+  orta->addWidget(tutarlarKur(), 11);
   ana->addLayout(orta, 1);
   ana->addWidget(iskontoKur());
   ana->addWidget(dugmelerKur());
@@ -128,6 +129,7 @@ Tstokayarinti::Tstokayarinti(QWidget* AOwner, int _stokno) : QDialog(AOwner), st
   setTabOrder(edindirim4, ParcaliTus1);
   setTabOrder(ParcaliTus1, ParcaliTus2);
   adet->setFocus(Qt::OtherFocusReason);
+  tutarGenislikleri();
 }
 
 Tstokayarinti::~Tstokayarinti() = default;
@@ -263,6 +265,19 @@ QWidget* Tstokayarinti::dugmelerKur() {
     h->addWidget(b);
   }
   return serit;
+}
+
+void Tstokayarinti::tutarGenislikleri() {
+  // Every amount box shows an amount of eight digits whole, in its own
+  // face, whatever the captions beside it take (a long discount caption
+  // wraps instead). 10,000 pieces of a part above 848 make eight digits.
+  const QString enGenis = QLocale().toString(99999999.99, 'f', 2);
+  for (NumberEdit* k : {birimfiyat, indtutar, kdvdahiltutar, geneltutar}) {
+    k->ensurePolished();  // the style sheet's face
+    // The padding and border of the style sheet and the editor's own margin.
+    constexpr int kenar = 2 * (6 + 1 + 2) + 4;
+    k->setMinimumWidth(k->fontMetrics().horizontalAdvance(enGenis) + kenar);
+  }
 }
 
 QList<NumberEdit*> Tstokayarinti::sayiKutulari() const {

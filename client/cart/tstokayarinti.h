@@ -88,6 +88,7 @@ class Tstokayarinti : public QDialog {
   QWidget* tutarlarKur();
   QWidget* iskontoKur();
   QWidget* dugmelerKur();
+  void tutarGenislikleri();
   QList<NumberEdit*> sayiKutulari() const;
 
   QString adetMetni_;

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <cmath>
 
@@ -47,6 +49,21 @@ bool sonlu(const QString& metin) {
 // Types a text into a box key by key (digits, separators and ASCII only).
 void yaz(QWidget* kutu, const QString& metin) {
   for (const QChar c : metin) QTest::keyClick(kutu, c.toLatin1());
+}
+
+// The width a line edit has for its text, as its paint event lays it out:
+// the style's contents rectangle, less the text margins and the editor's
+// own margin of 2 pixels on each side.
+int metinAlani(const QLineEdit* kutu) {
+  struct Acik : QLineEdit {
+    static auto secenek() { return &Acik::initStyleOption; }
+  };
+  QStyleOptionFrame o;
+  (kutu->*Acik::secenek())(&o);
+  const QRect r = kutu->style()
+                      ->subElementRect(QStyle::SE_LineEditContents, &o, kutu)
+                      .marginsRemoved(kutu->textMargins());
+  return r.width() - 2 * 2;
 }
 
 // The dialog as a flow opens it, and what the test does with it.
@@ -343,6 +360,50 @@ class StokAyarintiTest : public QObject {
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QCOMPARE(d.AdetMetni(), QStringLiteral("5"));
     QVERIFY(mesajlar.shown().isEmpty());
+  }
+
+  // Amounts of seven digits are read whole in every amount box, at the
+  // dialog's fixed size, in the Turkish format.
+  void amountBoxesShowSevenDigitsWhole_data() {
+    QTest::addColumn<QString>("fiyatBasligi");
+    QTest::addColumn<QString>("indirimBasligi");
+    QTest::newRow("own captions") << "Fiyat:"
+                                  << "İndirim:";
+    QTest::newRow("stock list, four rates") << "Fiyat:"
+                                            << "İndirim: %12,5+10+7,5+5";
+    QTest::newRow("new products, four rates") << "Fiyat:"
+                                              << "İndirim:  % 12,5+10+7,5+5";
+    QTest::newRow("campaign, four rates") << "Kampanyalı Fiyat:"
+                                          << "Kampanyalı 12,5+10+7,5+5";
+  }
+  void amountBoxesShowSevenDigitsWhole() {
+    QFETCH(QString, fiyatBasligi);
+    QFETCH(QString, indirimBasligi);
+    Tstokayarinti d(nullptr, 7);
+    d.fiyatlbl->setText(fiyatBasligi);
+    d.indirimoran->setText(indirimBasligi);
+    d.edindirim1->setValue(12.5);  // the discount line shows
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    // Seven digits, and eight: 10.000 pieces of a part above 848,00.
+    const std::pair<double, QString> tutarlar[] = {{1234567.89, "1.234.567,89"},
+                                                   {99999999.99, "99.999.999,99"}};
+    for (NumberEdit* k : {d.birimfiyat, d.indtutar, d.kdvdahiltutar, d.geneltutar})
+      for (const auto& [tutar, metin] : tutarlar) {
+        k->setValue(tutar);
+        QCOMPARE(k->text(), metin);
+        const int yazi = k->fontMetrics().horizontalAdvance(k->text());
+        QVERIFY2(yazi <= metinAlani(k), qPrintable(QStringLiteral("%1: %2 is %3 px, room %4 px")
+                                                       .arg(k->objectName(), metin)
+                                                       .arg(yazi)
+                                                       .arg(metinAlani(k))));
+      }
+    // The captions stay whole too, wrapped where they must.
+    for (QLabel* l : {d.fiyatlbl, d.indirimoran}) {
+      const QRect yer = l->contentsRect();
+      const QRect gereken = l->fontMetrics().boundingRect(yer, Qt::TextWordWrap | int(l->alignment()), l->text());
+      QVERIFY2(yer.contains(gereken), qPrintable(l->text()));
+    }
   }
 
   void activationSelectsTheQuantity() {
@@ -768,6 +829,10 @@ class StokAyarintiTest : public QObject {
          [&](Tstokayarinti& d) {
            d.adet->setValue(3);
            QTest::keyClick(d.adet, Qt::Key_Up);
+           if (tip == 2) {  // a manager's price: amounts of seven digits
+             d.birimfiyat->setValue(261561);
+             d.Hesapla();
+           }
            QTest::qWait(50);
            QString ad = dosya;
            if (tip != 2) ad.replace(QLatin1String(".png"), QLatin1String("-bayi.png"));
