@@ -31,7 +31,8 @@ class Tstokayarinti : public QDialog {
   // The four rates add up to more than 1.
   bool IskontoVar() const;
   // Divides the price by 1.18 (a price typed with its 18 % VAT) and
-  // recomputes; only while the price can be edited.
+  // recomputes. The box keeps the quotient to the cent, as it shows it: the
+  // price sent is the one seen, and the cart's unit price and gross agree.
   void KdvCikar();
   // Runs when the dialog is shown: amounts, the discount line's visibility,
   // the web picture's address.

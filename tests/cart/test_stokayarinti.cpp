@@ -501,6 +501,35 @@ class StokAyarintiTest : public QObject {
     QCOMPARE(SatirTamsayi(f->oturum.sepet(), u"STOKNO"), stokno);
   }
 
+  // F4 strips the VAT and the box keeps the price it shows: the server gets
+  // that price, so the line's unit price and gross multiply out in the cart.
+  void f4PriceReachesTheServerAsShown() {
+    auto f = anaPencere(2);
+    auto stok = liste(*f, "stok");
+    QString gosterilen;
+    ac([&] { StokListesindenEkle(f->oturum, &f->pencere, *stok); },
+       [&](Tstokayarinti& d) {
+         d.birimfiyat->setFocus();
+         d.birimfiyat->selectAll();
+         yaz(d.birimfiyat, QStringLiteral("100"));
+         QTest::keyClick(d.birimfiyat, Qt::Key_F4);
+         gosterilen = d.birimfiyat->text();
+         d.adet->setFocus();
+         d.adet->selectAll();
+         yaz(d.adet, QStringLiteral("1000"));
+         QTest::mouseClick(d.ParcaliTus1, Qt::LeftButton);
+         return d.result();
+       });
+    QCOMPARE(gosterilen, QStringLiteral("84,75"));
+    const QList<test::EkleCagrisi> e = s_->eklemeler();
+    QCOMPARE(e.size(), 1);
+    QVERIFY2(e[0].fiyat == 84.75, qPrintable(QString::number(e[0].fiyat, 'g', 17)));
+    QCOMPARE(e[0].miktar, 1000.0);
+    const auto sunucuda = s_->sepet(f->oturum.sbilgi().CARINO());
+    QCOMPARE(sunucuda->rowCount(), 1);
+    QCOMPARE(SatirSayi(*sunucuda, u"TUTAR"), 84750.0);  // 1.000 × 84,75 as the cart shows them
+  }
+
   void dealerLineCarriesTheCataloguePrice() {
     auto f = anaPencere(3);
     auto stok = liste(*f, "stok");
