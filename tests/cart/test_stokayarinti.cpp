@@ -825,6 +825,9 @@ class StokAyarintiTest : public QObject {
          {}},
         {1, [](Call&) { throw Error(QStringLiteral("Resim yok")); }, true,
          QStringLiteral("Error: Resim yok")},
+        // Bytes of the reported size that are no JPEG: said, not hidden.
+        {1, [](Call& call) { call.setStream(QByteArray(5000, 'x')); }, true,
+         QStringLiteral("ResimHatasi: Ürün resmi JPEG olarak çözülemedi (5.000 bayt).")},
     };
     for (const Case& k : cases) {
       QVERIFY(stok->locate(u"RESIM", k.resim));
