@@ -684,6 +684,53 @@ class SepetSekmesiTest : public QObject {
     }
   }
 
+  // A cargo type whose companies cannot be loaded leaves no company to
+  // choose: the companies of the type chosen before must not go with the new
+  // type into the order. Choosing the type again loads its own.
+  void cargoTypeWithoutConnectionLeavesNoCompany() {
+    server::test::ServerHarness h(false);
+    h.store->addDeliveryMode(QStringLiteral("Teslim"));
+    const int a = h.store->addCargoType(QStringLiteral("Kargo A"));
+    h.store->addCargoCompany(a, QStringLiteral("A Bir"), QStringLiteral("A uyarısı"));
+    h.store->addCargoCompany(a, QStringLiteral("A İki"), QString());
+    const int b = h.store->addCargoType(QStringLiteral("Kargo B"));
+    const int b1 = h.store->addCargoCompany(b, QStringLiteral("B Bir"), QString());
+    auto c = h.connect();
+    c->close();
+    const int port = c->port();
+    TSonucBilgisi bilgi;
+    ScriptedMessages m;
+    TONAYSIP o(nullptr, c.get(), QString(), &bilgi, QStringLiteral("0,00"));
+    o.show();
+    radyoTikla(o.boxkargo, 0);
+    o.kargocombo->setCurrentIndex(1);
+    QCOMPARE(o.kargocombo->currentText(), QStringLiteral("A Bir"));
+    QCOMPARE(o.uyarikargo->text(), QStringLiteral("A uyarısı"));
+
+    c->setPort(1);  // nothing listens there
+    radyoTikla(o.boxkargo, 1);
+    QCOMPARE(m.texts().last(), kBaglantiYok);
+    QCOMPARE(o.boxkargo->itemIndex(), 1);
+    QCOMPARE(o.kargocombo->count(), 0);
+    QCOMPARE(o.kargo.rowCount(), 0);
+    QCOMPARE(o.uyarikargo->text(), QString());
+    m.clear();
+    QTest::mouseClick(o.Button1, Qt::LeftButton);
+    QCOMPARE(m.texts(), QStringList{"Lütfen Kargo  Seçiniz !"});
+    QCOMPARE(o.result(), 0);
+    QVERIFY(o.isVisible());
+
+    c->setPort(port);
+    radyoTikla(o.boxkargo, 1);
+    QCOMPARE(o.kargocombo->currentText(), QStringLiteral("B Bir"));
+    m.clear();
+    QTest::mouseClick(o.Button1, Qt::LeftButton);
+    QVERIFY(m.shown().isEmpty());
+    QCOMPARE(o.result(), int(QDialog::Accepted));
+    QCOMPARE(o.kt, b);
+    QCOMPARE(o.KN, b1);
+  }
+
   void widthRuleByTheScreensWidth() {
     auto p = pencere(3, 3);
     p->sepeteGec();
