@@ -339,6 +339,57 @@ class SepetSekmesiTest : public QObject {
     QVERIFY(s_->guncellemeler().isEmpty());  // cancelled: nothing sent
   }
 
+  // While the reload runs, the rows and totals on the tab are those of the
+  // last load, and the server may hold another cart (a mark or a line made
+  // at another workstation). Nothing may act on them until the reload is
+  // in: "Gönder" would confirm the old amount, the marks would go to the
+  // old lines, the export would write the detached grid.
+  void whileTheCartReloadsNothingActsOnTheOldRows() {
+    auto p = pencere(3, 2);
+    p->sepeteGec();
+    QCOMPARE(p->toplamlar(), QStringList(5, QStringLiteral("0,00")));
+    // Elsewhere: the first line marked, a third line added.
+    s_->h().methods->SepetSecimGuncelle(p->sirano(0), 1);
+    s_->sepeteDoldur(p->oturum.sbilgi(), 1);
+
+    p->form.sayfayiAc(p->ana.stokListesi().sayfa());
+    p->form.sayfayiAc(p->sepet->sayfa());
+    QVERIFY(p->sepet->mesgul());
+    QCOMPARE(p->etiket("geneltoplaml")->text(), QStringLiteral("0,00"));  // the old cart's
+    for (const char* ad : {"Button1", "Button2", "Button4", "Button5"})
+      QVERIFY2(!p->dugme(ad)->isEnabled(), ad);
+    for (const QString& e : {QStringLiteral("Satır Değiştir"), QStringLiteral("Satır Sil"),
+                             QStringLiteral("Hepsini Sil")})
+      QVERIFY2(!p->eylem(e)->isEnabled(), qPrintable(e));
+    ScriptedMessages m;
+    const int secimler = int(s_->secimler().size());
+    const int erken = modalIle(
+        [&] {
+          QTest::mouseClick(p->dugme("Button1"), Qt::LeftButton);
+          QTest::mouseClick(p->dugme("Button4"), Qt::LeftButton);
+        },
+        [](QDialog*) { return int(QDialog::Rejected); });
+    QCOMPARE(erken, 0);
+    QVERIFY(m.shown().isEmpty());
+    QCOMPARE(s_->secimler().size(), secimler);
+
+    p->bekle();
+    for (const char* ad : {"Button1", "Button2", "Button4", "Button5"})
+      QVERIFY2(p->dugme(ad)->isEnabled(), ad);
+    QCOMPARE(p->grid()->rowCount(), 3);
+    const QStringList yeni = kurusToplamlari(p->oturum.sepet(), {0});
+    QCOMPARE(p->toplamlar(), yeni);
+    QVERIFY(yeni[4] != QStringLiteral("0,00"));
+    QString ozet;
+    const int acilan = modalIle([&] { QTest::mouseClick(p->dugme("Button1"), Qt::LeftButton); },
+                                [&](QDialog* d) {
+                                  ozet = static_cast<TONAYSIP*>(d)->Label2->text();
+                                  return int(QDialog::Rejected);
+                                });
+    QCOMPARE(acilan, 1);
+    QVERIFY2(ozet.endsWith(QStringLiteral("Tutar    : ") + yeni[4]), qPrintable(ozet));
+  }
+
   void markAllTwentyAndUnmarkAll() {
     auto p = pencere(3, 20);
     p->sepeteGec();
