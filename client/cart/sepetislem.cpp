@@ -87,8 +87,9 @@ std::optional<QImage> UrunResmiOku(Connection& bagc, int stokno) {
   if (!*r) return std::nullopt;
   QImage resim;
   if (!resim.loadFromData(**r, "JPEG") || resim.isNull()) {
-    const std::exception_ptr hata = std::make_exception_ptr(ResimHatasi(
-        QStringLiteral("Ürün resmi JPEG olarak çözülemedi (%1 bayt).").arg(QLocale().toString(qlonglong((*r)->size())))));
+    const std::exception_ptr hata = std::make_exception_ptr(
+        ResimHatasi(QStringLiteral("Ürün resmi JPEG olarak çözülemedi (%1 bayt).")
+                        .arg(QLocale().toString(qlonglong((*r)->size())))));
     ShowMessage(HataTuru(hata) + QStringLiteral(": ") + errorText(hata));
     return std::nullopt;
   }

@@ -266,11 +266,11 @@ class Sunucu : public test::SunucuTesti {
 
 TEST_F(Turkce, QuantityOfTheDialogAgainstItsLimits) {
   const std::pair<const char*, AdetDurumu> cases[] = {
-      {"1", AdetDurumu::Gecerli},      {"10000", AdetDurumu::Gecerli},
-      {" 25 ", AdetDurumu::Gecerli},   {"0", AdetDurumu::SinirDisi},
-      {"000", AdetDurumu::SinirDisi},  {"10001", AdetDurumu::SinirDisi},
-      {"-3", AdetDurumu::SinirDisi},   {"99999999999999", AdetDurumu::SinirDisi},
-      {"", AdetDurumu::SayiDegil},     {"abc", AdetDurumu::SayiDegil},
+      {"1", AdetDurumu::Gecerli},     {"10000", AdetDurumu::Gecerli},
+      {" 25 ", AdetDurumu::Gecerli},  {"0", AdetDurumu::SinirDisi},
+      {"000", AdetDurumu::SinirDisi}, {"10001", AdetDurumu::SinirDisi},
+      {"-3", AdetDurumu::SinirDisi},  {"99999999999999", AdetDurumu::SinirDisi},
+      {"", AdetDurumu::SayiDegil},    {"abc", AdetDurumu::SayiDegil},
       {"2,5", AdetDurumu::SayiDegil},
   };
   for (const auto& [metin, durum] : cases)

@@ -401,7 +401,8 @@ class StokAyarintiTest : public QObject {
     // The captions stay whole too, wrapped where they must.
     for (QLabel* l : {d.fiyatlbl, d.indirimoran}) {
       const QRect yer = l->contentsRect();
-      const QRect gereken = l->fontMetrics().boundingRect(yer, Qt::TextWordWrap | int(l->alignment()), l->text());
+      const QRect gereken =
+          l->fontMetrics().boundingRect(yer, Qt::TextWordWrap | int(l->alignment()), l->text());
       QVERIFY2(yer.contains(gereken), qPrintable(l->text()));
     }
   }
@@ -768,7 +769,8 @@ class StokAyarintiTest : public QObject {
        });
     QVERIFY(acikKaldi);
     QCOMPARE(reddedilince, 0);
-    QCOMPARE(mesajlar.texts(), QStringList{QStringLiteral("Adet 1 ile 10.000 arasında olmalıdır !")});
+    QCOMPARE(mesajlar.texts(),
+             QStringList{QStringLiteral("Adet 1 ile 10.000 arasında olmalıdır !")});
     const QList<test::EkleCagrisi> e = s_->eklemeler();
     const auto sunucuda = s_->sepet(f->oturum.sbilgi().CARINO());
     if (!duzeltilir) {
