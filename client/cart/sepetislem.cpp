@@ -11,11 +11,18 @@
 #include "streamcopy.h"
 #include "tablereader.h"
 
+#include <QLocale>
 #include <cmath>
 
 namespace vlm {
 
 namespace {
+
+// Bytes of the reported size that are not a JPEG picture.
+class ResimHatasi : public Error {
+ public:
+  using Error::Error;
+};
 
 std::unique_ptr<TSonucBilgisi> kopya(const TSonucBilgisi& kaynak) {
   auto k = std::make_unique<TSonucBilgisi>();
@@ -79,7 +86,13 @@ std::optional<QImage> UrunResmiOku(Connection& bagc, int stokno) {
   }
   if (!*r) return std::nullopt;
   QImage resim;
-  if (!resim.loadFromData(**r, "JPEG") || resim.isNull()) return std::nullopt;
+  if (!resim.loadFromData(**r, "JPEG") || resim.isNull()) {
+    const std::exception_ptr hata = std::make_exception_ptr(
+        ResimHatasi(QStringLiteral("Ürün resmi JPEG olarak çözülemedi (%1 bayt).")
+                        .arg(QLocale().toString(qlonglong((*r)->size())))));
+    ShowMessage(HataTuru(hata) + QStringLiteral(": ") + errorText(hata));
+    return std::nullopt;
+  }
   return resim;
 }
 

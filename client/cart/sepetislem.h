@@ -43,9 +43,10 @@ int SepeteEkle(Connection& bagc, const TSonucBilgisi& sbilgi, const DataSet& lis
 
 // The product's picture from the server: `bagc` opened (reporting a
 // failure), ResimVer5, the stream copy, a JPEG decoded; `bagc` closed again.
-// Nothing when the size is 0, the copy is not of the reported size or the
-// bytes do not decode. An error on the way is shown in a plain box as its
-// kind, ": " and its text, and gives nothing.
+// Nothing, silently, when the size is 0 or the copy is not of the reported
+// size. An error on the way, also bytes of the right size that do not decode
+// as a JPEG, is shown in a plain box as its kind, ": " and its text, and
+// gives nothing.
 std::optional<QImage> UrunResmiOku(Connection& bagc, int stokno);
 
 // ---- The cart view ---------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "sayibicim.h"
 #include "sepetislem.h"
 
+#include <QLocale>
 #include <cmath>
 
 namespace vlm {
@@ -38,6 +39,19 @@ SepetToplamlari SepetToplamHesapla(const DataSet& sepet) {
   t.araToplam = Yuvarla(t.toplam - t.indirim);
   t.genelToplam = Yuvarla(t.araToplam + t.vergi);
   return t;
+}
+
+AdetDurumu AdetSinamasi(const QString& metin, int enAz, int enCok) {
+  bool tamam = false;
+  const qlonglong adet = QLocale().toLongLong(metin.trimmed(), &tamam);
+  if (!tamam) return AdetDurumu::SayiDegil;
+  return adet < enAz || adet > enCok ? AdetDurumu::SinirDisi : AdetDurumu::Gecerli;
+}
+
+QString AdetSinirUyarisi(int enAz, int enCok) {
+  const QLocale yerel;
+  return QStringLiteral("Adet %1 ile %2 arasında olmalıdır !")
+      .arg(yerel.toString(enAz), yerel.toString(enCok));
 }
 
 QString TutarYazisi(double tutar) {

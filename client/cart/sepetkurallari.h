@@ -44,6 +44,19 @@ bool VeriVarmi(const DataSet& veri);
 // the first marked row (or past the last row when there is none).
 bool SecimVarmi(DataSet& veri);
 
+// ---- The quantity of the product dialog ------------------------------------
+
+// What the quantity box's text is against the box's limits.
+enum class AdetDurumu {
+  Gecerli,    // a whole number within the limits
+  SayiDegil,  // not a whole number (empty, letters)
+  SinirDisi,  // a whole number below the lower or above the upper limit
+};
+AdetDurumu AdetSinamasi(const QString& metin, int enAz, int enCok);
+// The warning for a quantity outside the limits, the limits in the locale's
+// format: "Adet 1 ile 10.000 arasında olmalıdır !".
+QString AdetSinirUyarisi(int enAz, int enCok);
+
 // ---- A cart line ------------------------------------------------------------
 
 // What the change flow and the line calls read of a cart line.

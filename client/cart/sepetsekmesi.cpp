@@ -261,6 +261,11 @@ void SepetSekmesi::sepetDegisti() {
 }
 
 void SepetSekmesi::mesgulBasla() {
+  // Not the grid alone: while a task runs, the rows and totals on the tab
+  // are those of the last load and the server may hold another cart.
+  // "Gönder" would confirm the old amount (or find no mark where the server
+  // has one), the marks would go to the old lines, the export would write
+  // the detached grid. Every control that acts on the cart waits.
   mesgul_ = true;
   if (gifsepet_) gifsepet_->setVisible(true);
   ui_.cxGrid2->setEnabled(false);

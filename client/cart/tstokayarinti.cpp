@@ -2,8 +2,10 @@
 
 #include "adresler.h"
 #include "hesap.h"
+#include "mesaj.h"
 #include "numberedit.h"
 #include "picturebox.h"
+#include "sepetkurallari.h"
 #include "tasyncresim.h"
 
 #include <QApplication>
@@ -95,8 +97,9 @@ Tstokayarinti::Tstokayarinti(QWidget* AOwner, int _stokno) : QDialog(AOwner), st
   ana->addWidget(baslikKur());
   auto* orta = new QHBoxLayout;
   orta->setSpacing(10);
-  orta->addWidget(resimKur(), 1);
-  orta->addWidget(tutarlarKur(), 1);
+  // The amounts get the larger share: they must be read whole.
+  orta->addWidget(resimKur(), 9);
+  orta->addWidget(tutarlarKur(), 11);
   ana->addLayout(orta, 1);
   ana->addWidget(iskontoKur());
   ana->addWidget(dugmelerKur());
@@ -106,7 +109,15 @@ Tstokayarinti::Tstokayarinti(QWidget* AOwner, int _stokno) : QDialog(AOwner), st
     connect(k, &NumberEdit::valueEdited, this, &Tstokayarinti::Hesapla);
   }
   adet->installEventFilter(this);
-  connect(adet, &QSpinBox::textChanged, this, &Tstokayarinti::Hesapla);  // adetChange
+  // adetChange: on every change of the value, and on every change the user
+  // types, also one that the box does not take as its value (a 0 under the
+  // lower limit), so that the amounts are always those of the quantity shown.
+  // (The box writes its own text with its editor's signals blocked.)
+  connect(adet, &QSpinBox::textChanged, this, &Tstokayarinti::Hesapla);
+  connect(adet->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, &Tstokayarinti::Hesapla);
+  // Leaving the box puts its last value back over a text it does not take,
+  // silently: the amounts follow that too.
+  connect(adet, &QSpinBox::editingFinished, this, &Tstokayarinti::Hesapla);
   connect(ParcaliTus1, &QPushButton::clicked, this, &QDialog::accept);
   connect(ParcaliTus2, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -118,6 +129,7 @@ Tstokayarinti::Tstokayarinti(QWidget* AOwner, int _stokno) : QDialog(AOwner), st
   setTabOrder(edindirim4, ParcaliTus1);
   setTabOrder(ParcaliTus1, ParcaliTus2);
   adet->setFocus(Qt::OtherFocusReason);
+  tutarGenislikleri();
 }
 
 Tstokayarinti::~Tstokayarinti() = default;
@@ -244,11 +256,28 @@ QWidget* Tstokayarinti::dugmelerKur() {
     // Enter in the boxes does not press a button of its own accord.
     b->setAutoDefault(false);
     b->setDefault(false);
+    // A click does not take the focus: the quantity box would otherwise put
+    // its last value back over a text it does not take, and OK would send a
+    // quantity other than the one shown instead of refusing it.
+    b->setFocusPolicy(Qt::TabFocus);
     b->setMinimumSize(150, 38);
     b->setCursor(Qt::PointingHandCursor);
     h->addWidget(b);
   }
   return serit;
+}
+
+void Tstokayarinti::tutarGenislikleri() {
+  // Every amount box shows an amount of eight digits whole, in its own
+  // face, whatever the captions beside it take (a long discount caption
+  // wraps instead). 10,000 pieces of a part above 848 make eight digits.
+  const QString enGenis = QLocale().toString(99999999.99, 'f', 2);
+  for (NumberEdit* k : {birimfiyat, indtutar, kdvdahiltutar, geneltutar}) {
+    k->ensurePolished();  // the style sheet's face
+    // The padding and border of the style sheet and the editor's own margin.
+    constexpr int kenar = 2 * (6 + 1 + 2) + 4;
+    k->setMinimumWidth(k->fontMetrics().horizontalAdvance(enGenis) + kenar);
+  }
 }
 
 QList<NumberEdit*> Tstokayarinti::sayiKutulari() const {
@@ -263,7 +292,22 @@ int Tstokayarinti::Miktar() const {
 }
 
 void Tstokayarinti::done(int sonuc) {
-  if (sonuc == QDialog::Accepted) adetMetni_ = adet->text();
+  if (sonuc == QDialog::Accepted) {
+    // A quantity outside the box's limits is refused here, where the user
+    // can still correct it. A text that is no number at all goes on: the
+    // flow reports it and sends nothing.
+    if (AdetSinamasi(adet->text(), adet->minimum(), adet->maximum()) == AdetDurumu::SinirDisi) {
+      MesajGoster(AdetSinirUyarisi(adet->minimum(), adet->maximum()), mtUyari, mbOK, mbOK);
+      // Back to the last quantity the box took (the amounts follow), ready
+      // to be typed over.
+      adet->interpretText();
+      Hesapla();
+      adet->setFocus(Qt::OtherFocusReason);
+      adet->selectAll();
+      return;
+    }
+    adetMetni_ = adet->text();
+  }
   QDialog::done(sonuc);
 }
 

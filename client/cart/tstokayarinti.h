@@ -31,18 +31,23 @@ class Tstokayarinti : public QDialog {
   // The four rates add up to more than 1.
   bool IskontoVar() const;
   // Divides the price by 1.18 (a price typed with its 18 % VAT) and
-  // recomputes; only while the price can be edited.
+  // recomputes. The box keeps the quotient to the cent, as it shows it: the
+  // price sent is the one seen, and the cart's unit price and gross agree.
   void KdvCikar();
   // Runs when the dialog is shown: amounts, the discount line's visibility,
   // the web picture's address.
   void FormShow();
   // Customer types 1 and 2: the price and the four rates become editable.
   void KilidiAc();
-  // The quantity box's value; 1 when its text is not a whole number.
+  // The quantity the box shows: its text as a whole number, also one
+  // outside the box's limits that OK will refuse; 1 when the text is not a
+  // whole number.
   int Miktar() const;
   // The quantity box's text as it was when the dialog closed with OK (the
   // box puts its last value back into an emptied text when it loses focus).
   const QString& AdetMetni() const { return adetMetni_; }
+  // OK with a quantity outside the box's limits is refused with a warning:
+  // the dialog stays open with the quantity selected.
   void done(int sonuc) override;
 
   int stokno;
@@ -84,6 +89,7 @@ class Tstokayarinti : public QDialog {
   QWidget* tutarlarKur();
   QWidget* iskontoKur();
   QWidget* dugmelerKur();
+  void tutarGenislikleri();
   QList<NumberEdit*> sayiKutulari() const;
 
   QString adetMetni_;

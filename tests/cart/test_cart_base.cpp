@@ -414,8 +414,11 @@ TEST_F(Sunucu, ProductPictureByTheStreamCopyRule) {
        },
        false,
        {}},
-      {"not a JPEG", [&](Call& c) { c.setStream(uzun); }, false, {}},
-      {"a JPEG cut short", [&](Call& c) { c.setStream(resim.left(resim.size() / 2)); }, false, {}},
+      {"not a JPEG", [&](Call& c) { c.setStream(uzun); }, false,
+       QStringLiteral("ResimHatasi: Ürün resmi JPEG olarak çözülemedi (3.000 bayt).")},
+      {"a JPEG cut short", [&](Call& c) { c.setStream(resim.left(resim.size() / 2)); }, false,
+       QStringLiteral("ResimHatasi: Ürün resmi JPEG olarak çözülemedi (%1 bayt).")
+           .arg(QLocale().toString(resim.size() / 2))},
       {"an error of the server", [](Call&) { throw Error(QStringLiteral("Resim okunamadı")); },
        false, QStringLiteral("Error: Resim okunamadı")},
   };

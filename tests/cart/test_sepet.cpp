@@ -264,6 +264,23 @@ class Sunucu : public test::SunucuTesti {
 
 }  // namespace
 
+TEST_F(Turkce, QuantityOfTheDialogAgainstItsLimits) {
+  const std::pair<const char*, AdetDurumu> cases[] = {
+      {"1", AdetDurumu::Gecerli},     {"10000", AdetDurumu::Gecerli},
+      {" 25 ", AdetDurumu::Gecerli},  {"0", AdetDurumu::SinirDisi},
+      {"000", AdetDurumu::SinirDisi}, {"10001", AdetDurumu::SinirDisi},
+      {"-3", AdetDurumu::SinirDisi},  {"99999999999999", AdetDurumu::SinirDisi},
+      {"", AdetDurumu::SayiDegil},    {"abc", AdetDurumu::SayiDegil},
+      {"2,5", AdetDurumu::SayiDegil},
+  };
+  for (const auto& [metin, durum] : cases)
+    EXPECT_EQ(AdetSinamasi(QString::fromLatin1(metin), 1, 10000), durum) << metin;
+  // A change of a line above the usual limit raises the box's upper limit.
+  EXPECT_EQ(AdetSinamasi(QStringLiteral("15000"), 1, 15000), AdetDurumu::Gecerli);
+  EXPECT_EQ(AdetSinirUyarisi(1, 10000), QStringLiteral("Adet 1 ile 10.000 arasında olmalıdır !"));
+  EXPECT_EQ(AdetSinirUyarisi(1, 15000), QStringLiteral("Adet 1 ile 15.000 arasında olmalıdır !"));
+}
+
 TEST_F(Sunucu, EveryLineItsOwnMarkCall) {
   s->sepeteDoldur(*bilgi, 20);
   const QList<int> satirlar = siranolar();

@@ -339,6 +339,57 @@ class SepetSekmesiTest : public QObject {
     QVERIFY(s_->guncellemeler().isEmpty());  // cancelled: nothing sent
   }
 
+  // While the reload runs, the rows and totals on the tab are those of the
+  // last load, and the server may hold another cart (a mark or a line made
+  // at another workstation). Nothing may act on them until the reload is
+  // in: "Gönder" would confirm the old amount, the marks would go to the
+  // old lines, the export would write the detached grid.
+  void whileTheCartReloadsNothingActsOnTheOldRows() {
+    auto p = pencere(3, 2);
+    p->sepeteGec();
+    QCOMPARE(p->toplamlar(), QStringList(5, QStringLiteral("0,00")));
+    // Elsewhere: the first line marked, a third line added.
+    s_->h().methods->SepetSecimGuncelle(p->sirano(0), 1);
+    s_->sepeteDoldur(p->oturum.sbilgi(), 1);
+
+    p->form.sayfayiAc(p->ana.stokListesi().sayfa());
+    p->form.sayfayiAc(p->sepet->sayfa());
+    QVERIFY(p->sepet->mesgul());
+    QCOMPARE(p->etiket("geneltoplaml")->text(), QStringLiteral("0,00"));  // the old cart's
+    for (const char* ad : {"Button1", "Button2", "Button4", "Button5"})
+      QVERIFY2(!p->dugme(ad)->isEnabled(), ad);
+    for (const QString& e : {QStringLiteral("Satır Değiştir"), QStringLiteral("Satır Sil"),
+                             QStringLiteral("Hepsini Sil")})
+      QVERIFY2(!p->eylem(e)->isEnabled(), qPrintable(e));
+    ScriptedMessages m;
+    const int secimler = int(s_->secimler().size());
+    const int erken = modalIle(
+        [&] {
+          QTest::mouseClick(p->dugme("Button1"), Qt::LeftButton);
+          QTest::mouseClick(p->dugme("Button4"), Qt::LeftButton);
+        },
+        [](QDialog*) { return int(QDialog::Rejected); });
+    QCOMPARE(erken, 0);
+    QVERIFY(m.shown().isEmpty());
+    QCOMPARE(s_->secimler().size(), secimler);
+
+    p->bekle();
+    for (const char* ad : {"Button1", "Button2", "Button4", "Button5"})
+      QVERIFY2(p->dugme(ad)->isEnabled(), ad);
+    QCOMPARE(p->grid()->rowCount(), 3);
+    const QStringList yeni = kurusToplamlari(p->oturum.sepet(), {0});
+    QCOMPARE(p->toplamlar(), yeni);
+    QVERIFY(yeni[4] != QStringLiteral("0,00"));
+    QString ozet;
+    const int acilan = modalIle([&] { QTest::mouseClick(p->dugme("Button1"), Qt::LeftButton); },
+                                [&](QDialog* d) {
+                                  ozet = static_cast<TONAYSIP*>(d)->Label2->text();
+                                  return int(QDialog::Rejected);
+                                });
+    QCOMPARE(acilan, 1);
+    QVERIFY2(ozet.endsWith(QStringLiteral("Tutar    : ") + yeni[4]), qPrintable(ozet));
+  }
+
   void markAllTwentyAndUnmarkAll() {
     auto p = pencere(3, 20);
     p->sepeteGec();
@@ -682,6 +733,53 @@ class SepetSekmesiTest : public QObject {
       }
       QVERIFY(!c->isOpen());
     }
+  }
+
+  // A cargo type whose companies cannot be loaded leaves no company to
+  // choose: the companies of the type chosen before must not go with the new
+  // type into the order. Choosing the type again loads its own.
+  void cargoTypeWithoutConnectionLeavesNoCompany() {
+    server::test::ServerHarness h(false);
+    h.store->addDeliveryMode(QStringLiteral("Teslim"));
+    const int a = h.store->addCargoType(QStringLiteral("Kargo A"));
+    h.store->addCargoCompany(a, QStringLiteral("A Bir"), QStringLiteral("A uyarısı"));
+    h.store->addCargoCompany(a, QStringLiteral("A İki"), QString());
+    const int b = h.store->addCargoType(QStringLiteral("Kargo B"));
+    const int b1 = h.store->addCargoCompany(b, QStringLiteral("B Bir"), QString());
+    auto c = h.connect();
+    c->close();
+    const int port = c->port();
+    TSonucBilgisi bilgi;
+    ScriptedMessages m;
+    TONAYSIP o(nullptr, c.get(), QString(), &bilgi, QStringLiteral("0,00"));
+    o.show();
+    radyoTikla(o.boxkargo, 0);
+    o.kargocombo->setCurrentIndex(1);
+    QCOMPARE(o.kargocombo->currentText(), QStringLiteral("A Bir"));
+    QCOMPARE(o.uyarikargo->text(), QStringLiteral("A uyarısı"));
+
+    c->setPort(1);  // nothing listens there
+    radyoTikla(o.boxkargo, 1);
+    QCOMPARE(m.texts().last(), kBaglantiYok);
+    QCOMPARE(o.boxkargo->itemIndex(), 1);
+    QCOMPARE(o.kargocombo->count(), 0);
+    QCOMPARE(o.kargo.rowCount(), 0);
+    QCOMPARE(o.uyarikargo->text(), QString());
+    m.clear();
+    QTest::mouseClick(o.Button1, Qt::LeftButton);
+    QCOMPARE(m.texts(), QStringList{"Lütfen Kargo  Seçiniz !"});
+    QCOMPARE(o.result(), 0);
+    QVERIFY(o.isVisible());
+
+    c->setPort(port);
+    radyoTikla(o.boxkargo, 1);
+    QCOMPARE(o.kargocombo->currentText(), QStringLiteral("B Bir"));
+    m.clear();
+    QTest::mouseClick(o.Button1, Qt::LeftButton);
+    QVERIFY(m.shown().isEmpty());
+    QCOMPARE(o.result(), int(QDialog::Accepted));
+    QCOMPARE(o.kt, b);
+    QCOMPARE(o.KN, b1);
   }
 
   void widthRuleByTheScreensWidth() {

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <cmath>
 
@@ -47,6 +49,21 @@ bool sonlu(const QString& metin) {
 // Types a text into a box key by key (digits, separators and ASCII only).
 void yaz(QWidget* kutu, const QString& metin) {
   for (const QChar c : metin) QTest::keyClick(kutu, c.toLatin1());
+}
+
+// The width a line edit has for its text, as its paint event lays it out:
+// the style's contents rectangle, less the text margins and the editor's
+// own margin of 2 pixels on each side.
+int metinAlani(const QLineEdit* kutu) {
+  struct Acik : QLineEdit {
+    static auto secenek() { return &Acik::initStyleOption; }
+  };
+  QStyleOptionFrame o;
+  (kutu->*Acik::secenek())(&o);
+  const QRect r = kutu->style()
+                      ->subElementRect(QStyle::SE_LineEditContents, &o, kutu)
+                      .marginsRemoved(kutu->textMargins());
+  return r.width() - 2 * 2;
 }
 
 // The dialog as a flow opens it, and what the test does with it.
@@ -282,6 +299,114 @@ class StokAyarintiTest : public QObject {
     QCOMPARE(v.result(), int(QDialog::Rejected));
   }
 
+  // The amounts follow what the quantity box shows at every key, also a
+  // text the box does not take as its value; OK refuses a quantity outside
+  // the box's limits with a warning and stays open on the quantity, by the
+  // button as by Enter.
+  void quantityOutsideTheLimitsIsRefusedAtOk() {
+    Tstokayarinti d(nullptr, 7);
+    d.kdvoran = 18;
+    d.birimfiyat->setValue(100);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QLineEdit* adet = d.adet->findChild<QLineEdit*>();
+    d.adet->setFocus();
+    QTRY_VERIFY(d.adet->hasFocus());
+    d.adet->selectAll();
+    yaz(d.adet, QStringLiteral("20000"));  // the fifth digit is not taken
+    QCOMPARE(adet->text(), QStringLiteral("2000"));
+    QCOMPARE(d.geneltutar->text(), QStringLiteral("236.000,00"));
+
+    ScriptedMessages mesajlar;
+    const QString uyari = QStringLiteral("Adet 1 ile 10.000 arasında olmalıdır !");
+    for (const bool dugmeyle : {true, false}) {
+      d.adet->selectAll();
+      yaz(d.adet, QStringLiteral("0"));
+      QCOMPARE(adet->text(), QStringLiteral("0"));
+      QCOMPARE(d.indtutar->text(), QStringLiteral("0,00"));
+      QCOMPARE(d.kdvdahiltutar->text(), QStringLiteral("0,00"));
+      QCOMPARE(d.geneltutar->text(), QStringLiteral("0,00"));
+      mesajlar.clear();
+      if (dugmeyle)
+        QTest::mouseClick(d.ParcaliTus1, Qt::LeftButton);
+      else
+        QTest::keyClick(d.adet, Qt::Key_Return);
+      QVERIFY(d.isVisible());
+      QCOMPARE(d.result(), int(QDialog::Rejected));
+      QCOMPARE(mesajlar.texts(), QStringList{uyari});
+      QCOMPARE(mesajlar.shown()[0].tur, int(mtUyari));
+      QCOMPARE(mesajlar.shown()[0].dugmeler, MesajDugmeleri(mbOK));
+      // Back on the quantity the box last took, selected, the amounts with it.
+      QVERIFY(d.adet->hasFocus());
+      QCOMPARE(adet->text(), QStringLiteral("2000"));
+      QCOMPARE(adet->selectedText(), QStringLiteral("2000"));
+      QCOMPARE(d.geneltutar->text(), QStringLiteral("236.000,00"));
+    }
+    // Leaving the box puts its last quantity back: the amounts follow.
+    yaz(d.adet, QStringLiteral("0"));
+    QCOMPARE(d.geneltutar->text(), QStringLiteral("0,00"));
+    d.birimfiyat->setFocus();
+    QTRY_VERIFY(d.birimfiyat->hasFocus());
+    QCOMPARE(adet->text(), QStringLiteral("2000"));
+    QCOMPARE(d.geneltutar->text(), QStringLiteral("236.000,00"));
+    // The quantity is selected: typing replaces it, and OK takes it.
+    d.adet->setFocus();
+    d.adet->selectAll();
+    yaz(d.adet, QStringLiteral("5"));
+    QCOMPARE(d.geneltutar->text(), QStringLiteral("590,00"));
+    mesajlar.clear();
+    QTest::keyClick(d.adet, Qt::Key_Return);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(d.AdetMetni(), QStringLiteral("5"));
+    QVERIFY(mesajlar.shown().isEmpty());
+  }
+
+  // Amounts of seven digits are read whole in every amount box, at the
+  // dialog's fixed size, in the Turkish format.
+  void amountBoxesShowSevenDigitsWhole_data() {
+    QTest::addColumn<QString>("fiyatBasligi");
+    QTest::addColumn<QString>("indirimBasligi");
+    QTest::newRow("own captions") << "Fiyat:"
+                                  << "İndirim:";
+    QTest::newRow("stock list, four rates") << "Fiyat:"
+                                            << "İndirim: %12,5+10+7,5+5";
+    QTest::newRow("new products, four rates") << "Fiyat:"
+                                              << "İndirim:  % 12,5+10+7,5+5";
+    QTest::newRow("campaign, four rates") << "Kampanyalı Fiyat:"
+                                          << "Kampanyalı 12,5+10+7,5+5";
+  }
+  void amountBoxesShowSevenDigitsWhole() {
+    QFETCH(QString, fiyatBasligi);
+    QFETCH(QString, indirimBasligi);
+    Tstokayarinti d(nullptr, 7);
+    d.fiyatlbl->setText(fiyatBasligi);
+    d.indirimoran->setText(indirimBasligi);
+    d.edindirim1->setValue(12.5);  // the discount line shows
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    // Seven digits, and eight: 10.000 pieces of a part above 848,00.
+    const std::pair<double, QString> tutarlar[] = {{1234567.89, "1.234.567,89"},
+                                                   {99999999.99, "99.999.999,99"}};
+    for (NumberEdit* k : {d.birimfiyat, d.indtutar, d.kdvdahiltutar, d.geneltutar})
+      for (const auto& [tutar, metin] : tutarlar) {
+        k->setValue(tutar);
+        QCOMPARE(k->text(), metin);
+        const int yazi = k->fontMetrics().horizontalAdvance(k->text());
+        QVERIFY2(yazi <= metinAlani(k), qPrintable(QStringLiteral("%1: %2 is %3 px, room %4 px")
+                                                       .arg(k->objectName(), metin)
+                                                       .arg(yazi)
+                                                       .arg(metinAlani(k))));
+      }
+    // The captions stay whole too, wrapped where they must.
+    for (QLabel* l : {d.fiyatlbl, d.indirimoran}) {
+      const QRect yer = l->contentsRect();
+      const QRect gereken =
+          l->fontMetrics().boundingRect(yer, Qt::TextWordWrap | int(l->alignment()), l->text());
+      QVERIFY2(yer.contains(gereken), qPrintable(l->text()));
+    }
+  }
+
   void activationSelectsTheQuantity() {
     Tstokayarinti d(nullptr, 7);
     d.adet->setValue(25);
@@ -375,6 +500,35 @@ class StokAyarintiTest : public QObject {
     // The window's cart: loaded by the routing, reloaded after the line.
     QCOMPARE(f->oturum.sepet().rowCount(), 1);
     QCOMPARE(SatirTamsayi(f->oturum.sepet(), u"STOKNO"), stokno);
+  }
+
+  // F4 strips the VAT and the box keeps the price it shows: the server gets
+  // that price, so the line's unit price and gross multiply out in the cart.
+  void f4PriceReachesTheServerAsShown() {
+    auto f = anaPencere(2);
+    auto stok = liste(*f, "stok");
+    QString gosterilen;
+    ac([&] { StokListesindenEkle(f->oturum, &f->pencere, *stok); },
+       [&](Tstokayarinti& d) {
+         d.birimfiyat->setFocus();
+         d.birimfiyat->selectAll();
+         yaz(d.birimfiyat, QStringLiteral("100"));
+         QTest::keyClick(d.birimfiyat, Qt::Key_F4);
+         gosterilen = d.birimfiyat->text();
+         d.adet->setFocus();
+         d.adet->selectAll();
+         yaz(d.adet, QStringLiteral("1000"));
+         QTest::mouseClick(d.ParcaliTus1, Qt::LeftButton);
+         return d.result();
+       });
+    QCOMPARE(gosterilen, QStringLiteral("84,75"));
+    const QList<test::EkleCagrisi> e = s_->eklemeler();
+    QCOMPARE(e.size(), 1);
+    QVERIFY2(e[0].fiyat == 84.75, qPrintable(QString::number(e[0].fiyat, 'g', 17)));
+    QCOMPARE(e[0].miktar, 1000.0);
+    const auto sunucuda = s_->sepet(f->oturum.sbilgi().CARINO());
+    QCOMPARE(sunucuda->rowCount(), 1);
+    QCOMPARE(SatirSayi(*sunucuda, u"TUTAR"), 84750.0);  // 1.000 × 84,75 as the cart shows them
   }
 
   void dealerLineCarriesTheCataloguePrice() {
@@ -580,6 +734,56 @@ class StokAyarintiTest : public QObject {
     QVERIFY(s_->eklemeler().isEmpty());
   }
 
+  // A quantity of 0 typed into the dialog of the stock list: refused at OK,
+  // nothing goes to the server; then corrected (and sent), or given up.
+  void refusedQuantityReachesNoServer_data() {
+    QTest::addColumn<bool>("duzeltilir");
+    QTest::newRow("corrected to 7") << true;
+    QTest::newRow("then Vazgeç") << false;
+  }
+  void refusedQuantityReachesNoServer() {
+    QFETCH(bool, duzeltilir);
+    auto f = anaPencere(3);
+    auto stok = liste(*f, "stok");
+    ScriptedMessages mesajlar;
+    int reddedilince = -1;  // lines the server had when OK was refused
+    bool acikKaldi = false;
+    ac([&] { StokListesindenEkle(f->oturum, &f->pencere, *stok); },
+       [&](Tstokayarinti& d) {
+         if (!QTest::qWaitForWindowActive(&d)) return int(QDialog::Rejected);
+         d.adet->setFocus();
+         d.adet->selectAll();
+         yaz(d.adet, QStringLiteral("20000"));
+         d.adet->selectAll();
+         yaz(d.adet, QStringLiteral("0"));
+         QTest::mouseClick(d.ParcaliTus1, Qt::LeftButton);
+         reddedilince = int(s_->eklemeler().size());
+         acikKaldi = d.isVisible();
+         if (!duzeltilir) {
+           QTest::mouseClick(d.ParcaliTus2, Qt::LeftButton);
+           return d.result();
+         }
+         yaz(d.adet, QStringLiteral("7"));
+         QTest::mouseClick(d.ParcaliTus1, Qt::LeftButton);
+         return d.result();
+       });
+    QVERIFY(acikKaldi);
+    QCOMPARE(reddedilince, 0);
+    QCOMPARE(mesajlar.texts(),
+             QStringList{QStringLiteral("Adet 1 ile 10.000 arasında olmalıdır !")});
+    const QList<test::EkleCagrisi> e = s_->eklemeler();
+    const auto sunucuda = s_->sepet(f->oturum.sbilgi().CARINO());
+    if (!duzeltilir) {
+      QVERIFY(e.isEmpty());
+      QCOMPARE(sunucuda->rowCount(), 0);
+      return;
+    }
+    QCOMPARE(e.size(), 1);
+    QCOMPARE(e[0].miktar, 7.0);
+    QCOMPARE(sunucuda->rowCount(), 1);
+    QCOMPARE(SatirSayi(*sunucuda, u"MIKTAR"), 7.0);
+  }
+
   void resultZeroSendsNothingMore() {
     auto f = anaPencere(3);
     auto stok = liste(*f, "stok");
@@ -623,6 +827,9 @@ class StokAyarintiTest : public QObject {
          {}},
         {1, [](Call&) { throw Error(QStringLiteral("Resim yok")); }, true,
          QStringLiteral("Error: Resim yok")},
+        // Bytes of the reported size that are no JPEG: said, not hidden.
+        {1, [](Call& call) { call.setStream(QByteArray(5000, 'x')); }, true,
+         QStringLiteral("ResimHatasi: Ürün resmi JPEG olarak çözülemedi (5.000 bayt).")},
     };
     for (const Case& k : cases) {
       QVERIFY(stok->locate(u"RESIM", k.resim));
@@ -656,6 +863,10 @@ class StokAyarintiTest : public QObject {
          [&](Tstokayarinti& d) {
            d.adet->setValue(3);
            QTest::keyClick(d.adet, Qt::Key_Up);
+           if (tip == 2) {  // a manager's price: amounts of seven digits
+             d.birimfiyat->setValue(261561);
+             d.Hesapla();
+           }
            QTest::qWait(50);
            QString ad = dosya;
            if (tip != 2) ad.replace(QLatin1String(".png"), QLatin1String("-bayi.png"));
