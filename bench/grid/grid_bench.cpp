@@ -1,8 +1,9 @@
 // The grid on 100,000 rows of the stock list's columns: model reset and first
 // paint, a sort by text and by number, a header filter, a step of the
-// incremental search and the Excel export, each against a floor measured in
-// the same run: one pass over the dataset reading a text and a number per
-// row. Prints the times and their ratios to the floor at the end.
+// incremental search, the width rule at a resize (and after a load) and the
+// Excel export, each against a floor measured in the same run: one pass over
+// the dataset reading a text and a number per row. Prints the times and their
+// ratios to the floor at the end.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -134,6 +135,38 @@ void BM_IncrementalSearchStep(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_IncrementalSearchStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The width rule at a resize: the weights, then the price columns grow to
+// their widest values where needed (measured once per load, then cached).
+void BM_ResizeWeights(benchmark::State& state) {
+  Grid& g = *bench().grid;
+  int i = 0;
+  for (auto _ : state) {
+    g.resize(i++ % 2 ? kWidth : 700, 720);
+    g.applyWeights();
+  }
+  g.resize(kWidth, 720);
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_ResizeWeights)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A load's end followed by the width rule: the price columns' widest values
+// are measured afresh over every row.
+void BM_ReloadThenWeights(benchmark::State& state) {
+  Grid& g = *bench().grid;
+  int i = 0;
+  for (auto _ : state) {
+    g.detach();
+    g.beginUpdate();
+    g.attach();
+    g.resize(i++ % 2 ? kWidth : 700, 720);
+    g.applyWeights();
+    g.endUpdate();
+  }
+  g.resize(kWidth, 720);
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_ReloadThenWeights)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ExportXls(benchmark::State& state) {
   QTemporaryDir dir;

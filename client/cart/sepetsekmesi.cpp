@@ -60,11 +60,9 @@ const char* const kStil =
     "#ssepet QPushButton#Button1:disabled { background: #c98b91; }"
     "#lbluyarbakiye { color: #e0141e; font-weight: bold; }";
 
-// An amount column: a number is never broken over two lines.
+// An amount column: a number is never broken over two lines nor cut short.
 GridColumn tutarSutunu(const char* alan, const char* baslik) {
-  GridColumn c(QString::fromLatin1(alan), QString::fromUtf8(baslik), 1);
-  c.wordWrap = false;
-  return c;
+  return GridColumn(QString::fromLatin1(alan), QString::fromUtf8(baslik), 1).amount();
 }
 
 QList<GridColumn> sepetSutunlari() {

@@ -54,9 +54,9 @@ QList<GridColumn> StokSutunlari() {
     << GridColumn("PKOD", QString(), 1).hide().noChooser() << GridColumn("KDV", QString(), 1).hide()
     << GridColumn("ALINANSIPARIS", QString(), 1).hide().noChooser()
     << GridColumn("VERILENSIPARIS", QString(), 1).hide().noChooser()
-    << GridColumn("LISTEFIYAT1", "Liste Fiyatı", 2)
-    << GridColumn("KAMPFIYAT", "Kampanyalı Fiyat", 2)
-    << GridColumn("FIYAT", "Liste Fiyatı", 2).hide();
+    << GridColumn("LISTEFIYAT1", "Liste Fiyatı", 2).amount()
+    << GridColumn("KAMPFIYAT", "Kampanyalı Fiyat", 2).amount()
+    << GridColumn("FIYAT", "Liste Fiyatı", 2).amount().hide();
   s << GridColumn("Y", "Yeni", 1)
            .picture([](const QVariant& v) { return yeniResmi(v.toInt() == 1, 24); },
                     [](const QVariant& v) {
@@ -70,7 +70,8 @@ QList<GridColumn> StokSutunlari() {
                     })
            .align(Qt::AlignCenter);
   s << GridColumn("INDIRIMYAZI", "İndirim Oran", 2).align(Qt::AlignCenter)
-    << GridColumn("NETFIYAT", "Net Fiyatı", 2) << GridColumn("KDVDAHIL", "KDV Dahil Fiyat", 3);
+    << GridColumn("NETFIYAT", "Net Fiyatı", 2).amount()
+    << GridColumn("KDVDAHIL", "KDV Dahil Fiyat", 3).amount();
   s << GridColumn(kFiyatBilgisi, "Fiyat Bilgisi", 2)
            .drawnBy([](QPainter* p, const GridCellPaint& h) {
              p->fillRect(h.rect, h.background);

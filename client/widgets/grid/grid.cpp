@@ -99,6 +99,14 @@ Grid::Grid(QWidget* parent) : QWidget(parent) {
           [this](int logical) { showFilterPopup(model_->column(logical).fieldName); });
   connect(header_, &QHeaderView::sectionClicked, this, &Grid::onHeaderClicked);
   connect(header_, &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
+  // Every change of a section's size (by weight, best fit, the user's drag,
+  // showing or hiding a column) reaches the scroll range here, at once; the
+  // view's own update waits for the event loop and is skipped while the
+  // header believes a section is being dragged.
+  connect(header_, &QHeaderView::sectionResized, this,
+          [this](int logical, int, int newSize) { onSectionResized(logical, newSize); });
+  connect(header_, &QHeaderView::sectionCountChanged, this, &Grid::syncScrollRange);
+  connect(model_, &QAbstractItemModel::dataChanged, this, &Grid::invalidateValueWidths);
   connect(header_, &QHeaderView::sectionMoved, footer_, qOverload<>(&QWidget::update));
   connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footer_,
           qOverload<>(&QWidget::update));
@@ -140,6 +148,7 @@ void Grid::setColumns(const QList<GridColumn>& columns) {
   proxy_->clearFilters();
   proxy_->sort(-1);
   model_->setColumns(columns);
+  invalidateValueWidths();
   for (int c = 0; c < columns.size(); ++c) {
     header_->setSectionHidden(c, !columns[c].visible);
     header_->resizeSection(c,
@@ -294,6 +303,105 @@ int Grid::bestFitWidth(int c) const {
   return std::max(w, cw + 12);
 }
 
+// ---------------------------------------------------------------------------
+// Scroll range and amount columns
+
+void Grid::syncScrollRange() {
+  if (updateDepth_ > 0) {
+    rangePending_ = true;
+    return;
+  }
+  rangePending_ = false;
+  view_->syncGeometries();
+}
+
+bool Grid::isWhole(int c) const {
+  return c >= 0 && c < columnCount() && model_->column(c).wholeValues &&
+         model_->column(c).kind == GridColumnKind::Text;
+}
+
+void Grid::onSectionResized(int logical, int newSize) {
+  // An amount column never gets narrower than its widest value, whoever sets
+  // the width; 0 (hiding, a weight of 0) is left alone.
+  if (!growing_ && newSize > 0 && isWhole(logical) && !header_->isSectionHidden(logical)) {
+    const int seen = logical < int(seenWidth_.size()) ? seenWidth_[size_t(logical)] : 0;
+    const int need = std::max(valuesWidth(logical), seen);
+    if (newSize < need) {
+      growing_ = true;
+      header_->resizeSection(logical, need);
+      growing_ = false;
+    }
+  }
+  syncScrollRange();
+}
+
+void Grid::invalidateValueWidths() {
+  valuesWidth_.assign(size_t(columnCount()), -1);
+  seenWidth_.assign(size_t(columnCount()), 0);
+}
+
+int Grid::valuesWidth(int c) const {
+  if (!isWhole(c) || !model_->isLive()) return 0;
+  if (valuesWidth_.size() != size_t(columnCount())) valuesWidth_.assign(size_t(columnCount()), -1);
+  int& width = valuesWidth_[size_t(c)];
+  if (width >= 0) return width;
+  // The widest text is that of the smallest or the largest number (the most
+  // digits, the sign), or one of the longest texts; one pass over the rows.
+  const DataSet& ds = *model_->dataSet();
+  const std::vector<int>& rows = proxy_->orderedRows();
+  std::vector<int> candidates;
+  const int f = model_->fieldIndex(c);
+  if (f >= 0 && !rows.empty()) {
+    if (ds.field(f)->isText()) {
+      std::vector<std::pair<qsizetype, int>> lens;
+      lens.reserve(rows.size());
+      for (int r : rows) lens.emplace_back(ds.rawBytes(r, f).size(), r);
+      const size_t k = std::min<size_t>(lens.size(), 8);
+      std::partial_sort(lens.begin(), lens.begin() + qsizetype(k), lens.end(),
+                        [](const auto& a, const auto& b) { return a.first > b.first; });
+      for (size_t i = 0; i < k; ++i) candidates.push_back(lens[i].second);
+    } else {
+      int lo = -1, hi = -1;
+      double low = 0, high = 0;
+      for (int r : rows) {
+        if (ds.isNull(r, f)) continue;
+        const double v = ds.floatValue(r, f);
+        if (lo < 0 || v < low) lo = r, low = v;
+        if (hi < 0 || v > high) hi = r, high = v;
+      }
+      if (lo >= 0) candidates = {lo, hi};
+    }
+  }
+  const QFontMetrics fm(look_.font);
+  int text = 0;
+  for (int r : candidates)
+    for (const QString& line : GridDelegate::displayable(model_->displayText(r, c)).split('\n'))
+      text = std::max(text, fm.horizontalAdvance(line));
+  width = text > 0 ? text + 2 * GridDelegate::kTextMargin + 1 : 0;
+  return width;
+}
+
+void Grid::valueSeen(int c, int width) {
+  if (c < 0 || c >= columnCount()) return;
+  if (seenWidth_.size() != size_t(columnCount())) seenWidth_.assign(size_t(columnCount()), 0);
+  seenWidth_[size_t(c)] = std::max(seenWidth_[size_t(c)], width);
+  if (growPending_) return;
+  // Not while painting: the columns grow once the paint is over.
+  growPending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        growPending_ = false;
+        for (int col = 0; col < columnCount(); ++col) {
+          const int size = header_->sectionSize(col);
+          if (isWhole(col) && !header_->isSectionHidden(col) && size > 0 &&
+              size < seenWidth_[size_t(col)])
+            header_->resizeSection(col, seenWidth_[size_t(col)]);
+        }
+      },
+      Qt::QueuedConnection);
+}
+
 void Grid::bestFit() {
   beginUpdate();
   for (int c = 0; c < columnCount(); ++c)
@@ -310,6 +418,7 @@ void Grid::bestFit(QStringView field) {
 // Look and options
 
 void Grid::applyLook() {
+  invalidateValueWidths();  // another font
   view_->setFont(look_.font);
   header_->setFont(look_.effectiveHeaderFont());
   indicator_->setMinimumSectionSize(1);
@@ -624,6 +733,7 @@ void Grid::onCurrentChanged(const QModelIndex& current) {
 
 void Grid::onProxyReset() {
   search_.clear();
+  invalidateValueWidths();
   if (!model_->isLive() || proxy_->rowCount() == 0) {
     if (focused_ != -1) {
       focused_ = -1;
@@ -704,6 +814,7 @@ void Grid::beginUpdate() {
 void Grid::endUpdate() {
   if (updateDepth_ == 0) return;
   if (--updateDepth_ == 0) {
+    if (rangePending_) syncScrollRange();
     setUpdatesEnabled(true);
     footer_->updateGeometry();
     update();

@@ -198,6 +198,25 @@ class Grid : public QWidget {
   void closePopup();
   int currentColumnOrFirst() const;
   int bestFitWidth(int column) const;
+  // The horizontal scroll range follows the sections' sizes at once (after
+  // the outermost endUpdate() while an update runs).
+  void syncScrollRange();
+  void onSectionResized(int logical, int newSize);
+  // Amount columns: the width their widest value needs (text and margins).
+  // Over every shown row, measured once per column until the rows or their
+  // values change; 0 when there is nothing to show.
+  int valuesWidth(int column) const;
+  // What the cells painted so far needed (the painter reports values that
+  // did not fit); the column grows to it soon after.
+  void valueSeen(int column, int width);
+  void invalidateValueWidths();
+  bool isWhole(int column) const;
+
+  mutable std::vector<int> valuesWidth_;  // -1: not measured yet
+  std::vector<int> seenWidth_;
+  bool rangePending_ = false;
+  bool growPending_ = false;
+  bool growing_ = false;
 
   GridLook look_ = GridLook::standard();
   DataSetModel* model_;

@@ -22,6 +22,8 @@ class GridTableView : public QTableView {
   void keyboardSearch(const QString& search) override;
   // The rectangle of a group row's expand box.
   QRect expandBoxRect(int proxyRow) const;
+  // Scroll ranges and the headers' geometry from the sections' sizes now.
+  void syncGeometries() { updateGeometries(); }
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -92,8 +94,12 @@ class GridDelegate : public QStyledItemDelegate {
   // follows); `mark` characters from the start get the `markColour` behind
   // them. Returns the width used.
   static void drawCheckBox(QPainter* p, const QRect& cell, bool checked, const QColor& colour);
+  // With `elide` false a line too long for the rectangle is drawn whole
+  // (clipped by the painter) instead of ending in "…".
   static int drawText(QPainter* p, const QRect& r, Qt::Alignment align, const QString& text,
-                      bool wrap, int mark = 0, const QColor& markColour = {});
+                      bool wrap, int mark = 0, const QColor& markColour = {}, bool elide = true);
+  // Room a cell's text leaves on either side.
+  static constexpr int kTextMargin = 4;
   static QString displayable(QString text);
 
  private:

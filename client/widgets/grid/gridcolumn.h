@@ -66,6 +66,11 @@ struct GridColumn {
   bool wordWrap = true;
   // The header click sorts by this column.
   bool sortable = true;
+  // Amounts: a value is always shown whole, never cut short with "…". The
+  // width the list gives the column (by weight, by hand) is where it starts;
+  // when that is too narrow for the widest value shown, the column grows to
+  // fit it and the grid scrolls.
+  bool wholeValues = false;
 
   // Picture columns: the picture of a raw value (a null pixmap shows nothing).
   std::function<QPixmap(const QVariant&)> pictureOf;
@@ -108,6 +113,12 @@ struct GridColumn {
   }
   GridColumn& noSort() {
     sortable = false;
+    return *this;
+  }
+  // Money and quantity columns: one line, never cut (see wholeValues).
+  GridColumn& amount() {
+    wholeValues = true;
+    wordWrap = false;
     return *this;
   }
   GridColumn& picture(std::function<QPixmap(const QVariant&)> f,

@@ -46,7 +46,7 @@ void GridDelegate::drawCheckBox(QPainter* p, const QRect& cell, bool checked,
 }
 
 int GridDelegate::drawText(QPainter* p, const QRect& r, Qt::Alignment align, const QString& text,
-                           bool wrap, int mark, const QColor& markColour) {
+                           bool wrap, int mark, const QColor& markColour, bool elide) {
   const QFontMetrics fm(p->font());
   const int lineHeight = fm.lineSpacing();
   const int maxLines = wrap ? std::max(1, r.height() / lineHeight) : 1;
@@ -89,7 +89,7 @@ int GridDelegate::drawText(QPainter* p, const QRect& r, Qt::Alignment align, con
   const Qt::Alignment h = align & Qt::AlignHorizontal_Mask;
   int used = 0;
   for (int i = 0; i < lines.size(); ++i, y += lineHeight) {
-    const QString shown = fm.elidedText(lines[i], Qt::ElideRight, r.width());
+    const QString shown = elide ? fm.elidedText(lines[i], Qt::ElideRight, r.width()) : lines[i];
     const QRect lineRect(r.left(), y, r.width(), lineHeight);
     const int w = fm.horizontalAdvance(shown);
     used = std::max(used, w);
@@ -116,8 +116,19 @@ void GridDelegate::paintText(QPainter* p, const QRect& cell, const QModelIndex& 
   const bool marked = !search.isEmpty() && grid_->view_->currentIndex() == index;
   p->setFont(lk.font);
   p->setPen(selected ? lk.selectedText : lk.text);
-  drawText(p, cell.adjusted(4, 2, -4, -2), align, text, grid_->column(index.column()).wordWrap,
-           marked ? int(search.size()) : 0, lk.searchHighlight);
+  const GridColumn& col = grid_->column(index.column());
+  const QRect room = cell.adjusted(kTextMargin, 2, -kTextMargin, -2);
+  if (col.wholeValues) {
+    // An amount is drawn whole; one that does not fit makes its column grow.
+    const QFontMetrics fm(lk.font);
+    int need = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+      need = std::max(need, fm.horizontalAdvance(line));
+    if (need > room.width()) grid_->valueSeen(index.column(), need + 2 * kTextMargin + 1);
+    p->setClipRect(cell);
+  }
+  drawText(p, room, align, text, col.wordWrap, marked ? int(search.size()) : 0,
+           lk.searchHighlight, !col.wholeValues);
 }
 
 void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,

@@ -286,6 +286,11 @@ void GridHeader::paintEvent(QPaintEvent* e) {
 void GridHeader::mousePressEvent(QMouseEvent* e) {
   const QPoint pos = e->position().toPoint();
   const int logical = logicalIndexAt(pos);
+  // The release of the press that opened a drop-down usually goes to the
+  // drop-down, which takes the mouse: a flag left over from that press must
+  // not eat the release of this one, or the header would believe a section
+  // is still being dragged (no click, no end of a resize).
+  swallowRelease_ = false;
   if (e->button() == Qt::LeftButton && logical >= 0 && filterButtonRect(logical).contains(pos)) {
     e->accept();
     swallowRelease_ = true;  // the release must not count as a click (a sort)
