@@ -10,4 +10,11 @@ QByteArray ResimBicimi(const QString& icerikTuru) {
   return QByteArray();
 }
 
+bool TamYanit(int hata, bool durumVar) {
+  if (hata == 0) return true;  // QNetworkReply::NoError
+  // QNetworkReply's content errors are 201-299, its server errors 401-499.
+  const bool sunucuHatasi = (hata >= 201 && hata <= 299) || (hata >= 401 && hata <= 499);
+  return sunucuHatasi && durumVar;
+}
+
 }  // namespace vlm

@@ -41,7 +41,11 @@ void TAsyncResim::Basla() {
 
 void TAsyncResim::Geldi(QNetworkReply* yanit) {
   yanit->deleteLater();
-  if (yanit->error() != QNetworkReply::NoError) return;
+  // Whatever body a server sent whole counts, whatever its status: an image
+  // handler may answer "not found" with a picture of its own. A transfer
+  // that broke off, was refused or stopped at the size limit gives nothing.
+  if (!TamYanit(yanit->error(), yanit->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()))
+    return;
   const QByteArray veri = yanit->readAll();
   if (veri.isEmpty()) return;
   const QString tur = QString::fromLatin1(yanit->rawHeader("Content-Type"));

@@ -74,7 +74,7 @@ class AsyncResimTest : public QObject {
         {200, "OK", "image/jpeg", "garbage bytes"},
         {200, "OK", "image/png", ""},
         {200, "OK", "text/html", encoded("PNG", Qt::red)},
-        {404, "Not Found", "image/png", encoded("PNG", Qt::red)},
+        {404, "Not Found", "text/html", "<html>yok</html>"},
         {200, "OK", "image/png", QByteArray(TAsyncResim::kEnBuyukResim + 1024, 'x')},
     };
     int n = 0;
@@ -90,6 +90,40 @@ class AsyncResimTest : public QObject {
       QCOMPARE(degisti.count(), 0);
       QCOMPARE(r.resim().size(), QSize(3, 3));
     }
+  }
+
+  // A server's error answer whose body is a picture shows it, as any other
+  // answer: an image handler may send its own "no picture" with 404 or 500.
+  void errorStatusWithAPicture() {
+    for (const int durum : {404, 500}) {
+      ScriptedHttp http;
+      http.fallback = {durum, "Hata", "image/png", encoded("PNG", Qt::red)};
+      TAsyncResim r;
+      QSignalSpy degisti(&r, &TAsyncResim::resimDegisti);
+      r.setUrl(http.url("/resimgoster.ashx?id=" + QString::number(durum)));
+      QTRY_COMPARE(degisti.count(), 1);
+      QVERIFY(!r.resim().isNull());
+    }
+  }
+
+  void transferStatusTable() {
+    struct Case {
+      int hata;
+      bool durumVar, tam;
+    };
+    const Case cases[] = {
+        {QNetworkReply::NoError, true, true},
+        {QNetworkReply::ContentNotFoundError, true, true},
+        {QNetworkReply::InternalServerError, true, true},
+        {QNetworkReply::ServiceUnavailableError, true, true},
+        {QNetworkReply::ContentNotFoundError, false, false},
+        {QNetworkReply::ConnectionRefusedError, false, false},
+        {QNetworkReply::RemoteHostClosedError, true, false},
+        {QNetworkReply::TimeoutError, false, false},
+        {QNetworkReply::OperationCanceledError, true, false},
+        {QNetworkReply::ProtocolFailure, true, false},
+    };
+    for (const Case& c : cases) QCOMPARE(TamYanit(c.hata, c.durumVar), c.tam);
   }
 
   void destroyedDuringDownload() {
