@@ -132,7 +132,12 @@ Tstokayarinti::Tstokayarinti(QWidget* AOwner, int _stokno) : QDialog(AOwner), st
   tutarGenislikleri();
 }
 
-Tstokayarinti::~Tstokayarinti() = default;
+Tstokayarinti::~Tstokayarinti() {
+  // The dialog's own teardown hides it, and the quantity box then ends its
+  // editing: by that time this part of the object is gone, so nothing of the
+  // boxes may reach Hesapla any more.
+  for (QObject* kutu : findChildren<QObject*>()) kutu->disconnect(this);
+}
 
 QWidget* Tstokayarinti::baslikKur() {
   QWidget* panel = nullptr;
