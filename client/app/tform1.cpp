@@ -441,6 +441,11 @@ void TForm1::sayfaGorunur(Sayfa* sayfa, bool gorunur) {
   ui_.sPageControl1->setTabVisible(ui_.sPageControl1->indexOf(sayfa), gorunur);
 }
 
+void TForm1::sayfaBildirimleriniDurdur() {
+  disconnect(ui_.sPageControl1, &QTabWidget::currentChanged, this, &TForm1::sekmeDegisti);
+  acikSayfa_ = nullptr;
+}
+
 void TForm1::sekmeDegisti(int indeks) {
   auto* yeni = qobject_cast<Sayfa*>(ui_.sPageControl1->widget(indeks));
   if (yeni == acikSayfa_) return;

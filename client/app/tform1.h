@@ -58,6 +58,11 @@ class TForm1 : public QWidget, public Cerceve {
   int _acilisadet = 0;
   bool _acilisgoruldu = false;
 
+  // The window is going away: from now on no page is told that it was shown
+  // or left (the pages are freed one by one, and each freeing moves the
+  // current tab).
+  void sayfaBildirimleriniDurdur();
+
   // ---- Cerceve ----
   BusyIndicator* sayfaEkle(Sayfa* sayfa, const SayfaTanimi& tanim) override;
   QString sayfaBasligi(const Sayfa* sayfa) const override;

@@ -54,6 +54,8 @@ AnaPencere::AnaPencere(TForm1::GirisPenceresi giris)
 }
 
 AnaPencere::~AnaPencere() {
+  // Freeing a page moves the current tab: no page may start a load now.
+  form_->sayfaBildirimleriniDurdur();
   sepet_.reset();
   stokListesi_.reset();
   qDeleteAll(bosSayfalar_);

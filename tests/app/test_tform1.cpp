@@ -136,11 +136,17 @@ class TForm1Test : public QObject {
     QTRY_VERIFY(is->isFinished());
     delete is;
     QCOMPARE(f.sayfaBasligi(b), QStringLiteral("8=İkinci"));
-    f.sayfaGorunur(b, false);
-    QVERIFY(!sekmeler->isTabVisible(1));
 
+    // Once the window is going away, freeing the shown page tells the next
+    // one nothing.
+    f.sayfaBildirimleriniDurdur();
+    aGosterildi.clear();
+    bGosterildi.clear();
     delete a;
+    QCOMPARE(bGosterildi.count(), 0);
     QCOMPARE(sekmeler->count(), 1);
+    f.sayfaGorunur(b, false);
+    QVERIFY(!sekmeler->isTabVisible(0));
     QTRY_VERIFY(!f.findChild<BusyIndicator*>("gifa"));
     delete b;
     QCOMPARE(sekmeler->count(), 0);
