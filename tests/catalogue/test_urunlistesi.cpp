@@ -46,6 +46,7 @@ namespace {
 // How the two list operations answer the next calls.
 enum class Cevap { Normal, Bos, Hata, SutunEksik, UzunAd };
 std::atomic<Cevap> g_cevap{Cevap::Normal};
+std::atomic<int> g_yeniCagrilari{0};
 ServerHarness* g_sunucu = nullptr;
 
 const QString kSunucuHatasi = QStringLiteral("Kampanya listesi hazırlanamadı");
@@ -87,6 +88,7 @@ void cevapla(Call& c, std::unique_ptr<DataSet> t) {
 
 void listeleriYaz(RpcServer& rpc) {
   rpc.registerOperation(QStringLiteral("YenilerVer2"), [](Call& c) {
+    ++g_yeniCagrilari;
     cevapla(c, g_sunucu->methods->YenilerVer2(c.int32(0)));
   });
   rpc.registerOperation(QStringLiteral("KampanyaliVer2"), [](Call& c) {
@@ -283,7 +285,8 @@ class UrunListesiTest : public QObject {
     g->setColumnWidth(u"ADI", 333);
     g->setEnabled(false);
     p.a.form().resize(1200, 740);
-    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    QVERIFY(g->width() < 1200);
     QCOMPARE(g->columnWidth(u"ADI"), 333);
     g->setEnabled(true);
     p.a.form().resize(1366, 740);
@@ -387,8 +390,10 @@ class UrunListesiTest : public QObject {
     ScriptedMessages m;
     g_cevap = Cevap::Hata;
     p.goster(kampanya);
+    // The error comes right after the continuation: by then the load is over.
     QTRY_COMPARE(m.texts(), QStringList{kSunucuHatasi});
-    QTest::qWait(20);  // nothing more comes
+    QVERIFY(!p.liste(kampanya).yuklemeSuruyor());
+    QCoreApplication::processEvents();
     QCOMPARE(m.texts(), QStringList{kSunucuHatasi});
     QCOMPARE(p.baslik(kampanya), once);
     QCOMPARE(p.liste(kampanya).veri().rowCount(), satirlar);
@@ -426,14 +431,19 @@ class UrunListesiTest : public QObject {
   // the showing is served once the running load is over.
   void showingDuringALoadWaits() {
     Ana p(*server_, 3);
+    g_yeniCagrilari = 0;
     UrunListesi& l = p.liste(false);
     p.a.form().sayfayiAc(l.sayfa());
     QVERIFY(l.yuklemeSuruyor());
     p.a.form().sayfayiAc(p.a.stokListesi().sayfa());
     p.a.form().sayfayiAc(l.sayfa());
     QVERIFY(l.yuklemeSuruyor());
-    QTRY_VERIFY_WITH_TIMEOUT(!l.yuklemeSuruyor(), 20000);
+    // The first load ends, the remembered showing loads once more.
+    QTRY_VERIFY_WITH_TIMEOUT(g_yeniCagrilari == 2 && !l.yuklemeSuruyor(), 20000);
+    QCoreApplication::processEvents();
+    QCOMPARE(g_yeniCagrilari.load(), 2);
     QVERIFY(l.veri().rowCount() > 0);
+    QCOMPARE(p.baslik(false), QString::number(l.veri().rowCount()) + "=Yeni Stoklar");
   }
 
   // A result without one of the columns: the column is left out, nothing
