@@ -5,6 +5,7 @@
 #include "sepetsekmesi.h"
 #include "stoklistesi.h"
 #include "urunekle.h"
+#include "urunlistesi.h"
 
 namespace vlm {
 
@@ -27,35 +28,37 @@ AnaPencere::AnaPencere(TForm1::GirisPenceresi giris)
   // The tabs in their order.
   stokListesi_ = std::make_unique<StokListesi>(f, o);
   sepet_ = std::make_unique<SepetSekmesi>(f, o);
-  const SayfaTanimi bekleyenler[] = {
+  const SayfaTanimi oncekiler[] = {
       {QStringLiteral("sonceki"), QStringLiteral("Önceki Siparişler"), 3,
        QStringLiteral("gifoncekiler")},
       {QStringLiteral("sccariekstre"), QStringLiteral("Cari Ekstre"), 1,
        QStringLiteral("gifekstre")},
-      {QStringLiteral("syeniler"), QStringLiteral("Yeni Stoklar"), 10,
-       QStringLiteral("gifyeniler")},
-      {QStringLiteral("skampanyali"), QStringLiteral("Kampanyalı Stoklar"), 6,
-       QStringLiteral("gifkampanyali")},
+  };
+  for (const SayfaTanimi& t : oncekiler) bosSayfalar_ << bosSayfa(f, t);
+  yeniler_ = UrunListesi::YeniStoklar(f, o);
+  kampanyali_ = UrunListesi::KampanyaliStoklar(f, o);
+  const SayfaTanimi sonrakiler[] = {
       {QStringLiteral("sTabSheetduyuru"), QStringLiteral("Duyurular"), 5,
        QStringLiteral("gifduyuru")},
       {QStringLiteral("sTabbakiyeler"), QStringLiteral("Bakiyeler"), 7, QString()},
   };
-  for (const SayfaTanimi& t : bekleyenler) bosSayfalar_ << bosSayfa(f, t);
-  // Customer type 4 has no campaign tab.
-  Sayfa* kampanya = bosSayfalar_[3];
-  QObject::connect(&o, &Oturum::girisYapildi, kampanya, [&f, &o, kampanya] {
-    if (KampanyaGizli(o.musteriTipi())) f.sayfaGorunur(kampanya, false);
-  });
+  for (const SayfaTanimi& t : sonrakiler) bosSayfalar_ << bosSayfa(f, t);
 
   // A double click in the stock list puts the product into the cart, or
   // opens the change of its line when the cart holds it already.
   QObject::connect(stokListesi_.get(), &StokListesi::sepeteEkleIstendi, stokListesi_.get(),
                    [&f, &o](DataSet& stok) { StokListesindenEkle(o, &f, stok); });
+  QObject::connect(yeniler_.get(), &UrunListesi::sepeteEkleIstendi, yeniler_.get(),
+                   [&f, &o](DataSet& YENILER) { YeniListesindenEkle(o, &f, YENILER); });
+  QObject::connect(kampanyali_.get(), &UrunListesi::sepeteEkleIstendi, kampanyali_.get(),
+                   [&f, &o](DataSet& kampstok) { KampanyaListesindenEkle(o, &f, kampstok); });
 }
 
 AnaPencere::~AnaPencere() {
   // Freeing a page moves the current tab: no page may start a load now.
   form_->sayfaBildirimleriniDurdur();
+  kampanyali_.reset();
+  yeniler_.reset();
   sepet_.reset();
   stokListesi_.reset();
   qDeleteAll(bosSayfalar_);

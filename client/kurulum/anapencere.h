@@ -13,6 +13,7 @@ class Oturum;
 class Sayfa;
 class SepetSekmesi;
 class StokListesi;
+class UrunListesi;
 
 class AnaPencere {
  public:
@@ -28,12 +29,16 @@ class AnaPencere {
   TForm1& form() { return *form_; }
   StokListesi& stokListesi() { return *stokListesi_; }
   SepetSekmesi& sepet() { return *sepet_; }
+  UrunListesi& yeniler() { return *yeniler_; }
+  UrunListesi& kampanyali() { return *kampanyali_; }
 
  private:
   std::unique_ptr<Oturum> oturum_;
   std::unique_ptr<TForm1> form_;
   std::unique_ptr<StokListesi> stokListesi_;
   std::unique_ptr<SepetSekmesi> sepet_;
+  std::unique_ptr<UrunListesi> yeniler_;
+  std::unique_ptr<UrunListesi> kampanyali_;
   // The tabs whose modules are not built yet: empty pages in their places.
   QList<Sayfa*> bosSayfalar_;
 };
