@@ -1,9 +1,11 @@
 #include "anapencere.h"
 
+#include "hareketstok.h"
 #include "oturum.h"
 #include "sayfa.h"
 #include "sepetsekmesi.h"
 #include "stoklistesi.h"
+#include "tumsiparisler.h"
 #include "urunekle.h"
 
 namespace vlm {
@@ -51,6 +53,11 @@ AnaPencere::AnaPencere(TForm1::GirisPenceresi giris)
   // opens the change of its line when the cart holds it already.
   QObject::connect(stokListesi_.get(), &StokListesi::sepeteEkleIstendi, stokListesi_.get(),
                    [&f, &o](DataSet& stok) { StokListesindenEkle(o, &f, stok); });
+  // The stock list's popup: the product's order lines and stock movements.
+  QObject::connect(stokListesi_.get(), &StokListesi::siparislerIstendi, stokListesi_.get(),
+                   [&f, &o](int stokno) { SiparisHareketleriAc(o, &f, stokno); });
+  QObject::connect(stokListesi_.get(), &StokListesi::hareketlerIstendi, stokListesi_.get(),
+                   [&f, &o](int stokno) { StokHareketleriAc(o, &f, stokno); });
 }
 
 AnaPencere::~AnaPencere() {
