@@ -57,11 +57,15 @@ Thareket_stok::Thareket_stok(QWidget* sahip, const QByteArray& data) : QDialog(s
   ui_.cxGrid1->setLook(gorunum);
   ui_.cxGrid1->setRowIndicator(true);
   ui_.cxGrid1->setColumns(hareketSutunlari());
-  ui_.cxGrid1->setFooterSummaries({GridSummary(GridSummary::Count, "MIKTAR"),
-                                   GridSummary(GridSummary::Average, "NETBIRIMFIYAT"),
-                                   GridSummary(GridSummary::Average, "NETTLTUTAR"),
-                                   GridSummary(GridSummary::Average, "KDVDAHILBIRIMFIYAT"),
-                                   GridSummary(GridSummary::Average, "KDVDAHILTUTAR")});
+  // The averages in the cells' plain style, to the cent: a division seldom
+  // ends on the cent by itself.
+  QList<GridSummary> altlik{GridSummary(GridSummary::Count, "MIKTAR")};
+  for (const char* alan : {"NETBIRIMFIYAT", "NETTLTUTAR", "KDVDAHILBIRIMFIYAT", "KDVDAHILTUTAR"}) {
+    GridSummary ortalama(GridSummary::Average, QString::fromLatin1(alan));
+    ortalama.displayFormat = QStringLiteral("0.00");
+    altlik << ortalama;
+  }
+  ui_.cxGrid1->setFooterSummaries(altlik);
   ui_.cxGrid1->setDataSet(&har_);
   ui_.cxGrid1->beginUpdate();
   try {
@@ -83,12 +87,16 @@ Thareket_stok::Thareket_stok(QWidget* sahip, const QByteArray& data) : QDialog(s
   yerlesim->addLayout(alt);
   connect(ui_.Kapat, &QPushButton::clicked, this, &QDialog::reject);
 
-  resize(1100, 520);
+  // As wide as the columns need, within the owner.
+  ui_.cxGrid1->bestFit();
+  int genislik = 60;  // row indicator, scroll bar, margins
+  for (const QString& alan : ui_.cxGrid1->visibleFields()) genislik += ui_.cxGrid1->columnWidth(alan);
+  QSize boyut(std::max(genislik, 600), 520);
   if (sahip) {
     const QRect s = sahip->window()->frameGeometry();
-    resize(std::min(width(), s.width()), std::min(height(), s.height()));
+    boyut = boyut.boundedTo(QSize(s.width() - 40, s.height() - 40));
   }
-  ui_.cxGrid1->bestFit();
+  resize(boyut);
 }
 
 void Thareket_stok::showEvent(QShowEvent* e) {

@@ -23,8 +23,10 @@ namespace vlm {
 namespace {
 
 QList<GridColumn> siparisSutunlari() {
+  // The amounts get two shares each, so that the grid fits its width with
+  // their values whole on a common screen.
   const auto tutar = [](const char* alan, const char* baslik) {
-    return GridColumn(QString::fromLatin1(alan), QString::fromUtf8(baslik), 1).amount();
+    return GridColumn(QString::fromLatin1(alan), QString::fromUtf8(baslik), 2).amount();
   };
   QList<GridColumn> s;
   s << GridColumn("VERILISTARIHI", "Sipariş Tarihi", 2).format("dd.MM.yy HH:mm")
@@ -33,7 +35,7 @@ QList<GridColumn> siparisSutunlari() {
     << tutar("MIKTAR", "Miktar") << tutar("BIRIMFIYAT", "Birim Fiyat") << tutar("TUTAR", "Tutar")
     << tutar("INDIRIMORANI1", "İn.Oranı%") << tutar("NETBIRIMFIYAT", "Net Fiyat")
     << tutar("KDV", "") << tutar("VERGITUTARI", "Vergi Tutarı") << tutar("NETTUTAR", "Net Tutar")
-    << GridColumn("VEREN", "Veren", 1) << tutar("TESLIMEDILEN", "Teslim Edilen")
+    << GridColumn("VEREN", "Veren", 2) << tutar("TESLIMEDILEN", "Teslim Edilen")
     << tutar("KALAN", "Kalan Bakiye");
   s << GridColumn("DURUM", "Durum", 1)
            .picture([](const QVariant& v) { return stokDurumResmi(v.toInt(), 24); },
