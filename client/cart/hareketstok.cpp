@@ -10,6 +10,7 @@
 #include "async.h"
 #include "cagri.h"
 #include "connection.h"
+#include "eksiksutun.h"
 #include "grid.h"
 #include "modal.h"
 #include "oturum.h"
@@ -75,6 +76,7 @@ Thareket_stok::Thareket_stok(QWidget* sahip, const QByteArray& data) : QDialog(s
     throw;
   }
   ui_.cxGrid1->endUpdate();
+  EksikSutunlariBildir(*ui_.cxGrid1, har_, "Stok Hareketleri");
   yerlesim->addWidget(ui_.cxGrid1, 1);
 
   auto* alt = new QHBoxLayout;

@@ -9,6 +9,7 @@
 #include "async.h"
 #include "cagri.h"
 #include "connection.h"
+#include "eksiksutun.h"
 #include "grid.h"
 #include "modal.h"
 #include "oturum.h"
@@ -146,6 +147,7 @@ void Ttumsiparisler::Getir() {
           SayiBicimle(bakiyesepet_);
         })
       .degerYaDaAt();
+  EksikSutunlariBildir(*ui_.cxGrid1, bakiyesepet_, "Sipariş Hareketleri");
 }
 
 void Ttumsiparisler::Goster() {

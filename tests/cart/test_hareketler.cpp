@@ -4,9 +4,14 @@
 // windows show, and what happens when the server is away or answers oddly.
 #include <QAction>
 #include <QGuiApplication>
+#include <QFile>
 #include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <mutex>
 #include <optional>
@@ -188,7 +193,11 @@ class HareketlerTest : public QObject {
  private Q_SLOTS:
   void initTestCase() { s_ = std::make_unique<Sunucu>(); }
   void cleanupTestCase() { s_.reset(); }
-  void init() { s_->sifirla(); }
+  void init() {
+    s_->sifirla();
+    // The server's answers carry every column the windows show.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("has no column")));
+  }
 
   // Who asks for what: the focused product from the stock list's popup, 0
   // from "Tüm Siparişler"; each opens its window once.
@@ -326,6 +335,8 @@ class HareketlerTest : public QObject {
     });
     Pencere p(*s_, 3);
     p.araVeOdakla(QStringLiteral("FREN"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                           "^Stok Hareketleri: the result has no column EVRAKSERI")));
     const QList<Acilan> a = modalIle([&] { p.popup(QStringLiteral("Stok Hareketleri")); });
     QCOMPARE(a.size(), 1);
     QCOMPARE(a[0].sinif, QStringLiteral("vlm::Thareket_stok"));
@@ -393,6 +404,14 @@ class HareketlerTest : public QObject {
     });
     Pencere p(*s_, 1);
     p.araVeOdakla(QStringLiteral("FREN"));
+    // Each lack is logged once, with the names.
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral(
+                             "^Sipariş Hareketleri: the result has no column VERILISTARIHI, "
+                             "BARKOD, .*KALAN, DURUM, ELDEKI, .*VERILENSIPARIS$")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral(
+                             "^Stok Hareketleri: the result has no column TARIH, EVRAKSERI, .*SATICI$")));
     const QList<Acilan> a = modalIle([&] {
       p.popup(QStringLiteral("Siparişleri Göster"));
       p.popup(QStringLiteral("Stok Hareketleri"));
@@ -401,6 +420,46 @@ class HareketlerTest : public QObject {
     QCOMPARE(a[0].satir, 1);
     QCOMPARE(a[1].satir, 1);
     QCOMPARE(a[0].altlik.value("VERILISTARIHI"), QStringLiteral("1"));
+  }
+
+  // "Excel Kaydet" writes the order lines as the grid shows them: the
+  // visible columns' captions, then one row per line.
+  void excelKaydetWritesTheShownLines() {
+    Pencere p(*s_, 3);
+    QTemporaryDir dizin;
+    QList<SaveDialogRequest> sorulan;
+    const SeamGuard kaydet(setSaveDialogHook, [&](const SaveDialogRequest& r) {
+      sorulan << r;
+      return dizin.filePath(QStringLiteral("siparişler.xls"));
+    });
+    QStringList basliklar;
+    const SeamGuard modal(setModalHook, [&](QDialog* d) {
+      Grid* g = bul<Grid>(d, "cxGrid1");
+      for (const QString& alan : g->visibleFields())
+        basliklar << g->column(g->columnIndex(alan)).captionText();
+      QTest::mouseClick(bul<QPushButton>(d, "ExcelKaydet"), Qt::LeftButton);
+      return int(QDialog::Rejected);
+    });
+    TumSiparislerAc(p.oturum, &p.form);
+    QCOMPARE(sorulan.size(), 1);
+    QCOMPARE(sorulan[0].filtre, QStringLiteral("Excel|*.xls*"));
+    const QString dosya = dizin.filePath(QStringLiteral("siparişler.xls"));
+    QVERIFY(QFile::exists(dosya));
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {QStringLiteral("-c"),
+              QStringLiteral("import sys, xlrd\n"
+                             "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                             "print(s.nrows)\n"
+                             "print('\\t'.join(str(v) for v in s.row_values(0)))\n"),
+              dosya});
+    QVERIFY(py.waitForFinished(60000));
+    QCOMPARE(py.exitCode(), 0);
+    const QStringList cikti = QString::fromUtf8(py.readAllStandardOutput()).split(u'\n');
+    const auto t = s_->h().methods->TumSiparislerVer(p.oturum.sbilgi().CARINO(), 0);
+    QCOMPARE(cikti.value(0).toInt(), 1 + t->rowCount());
+    QCOMPARE(cikti.value(1).split(u'\t'), basliklar);
+    QCOMPARE(basliklar.value(0), QStringLiteral("Sipariş Tarihi"));
   }
 
   // The server away: the order lines reach the general error display once
