@@ -1,9 +1,11 @@
 #include "anapencere.h"
 
+#include "hareketstok.h"
 #include "oturum.h"
 #include "sayfa.h"
 #include "sepetsekmesi.h"
 #include "stoklistesi.h"
+#include "tumsiparisler.h"
 #include "urunekle.h"
 #include "urunlistesi.h"
 
@@ -52,6 +54,11 @@ AnaPencere::AnaPencere(TForm1::GirisPenceresi giris)
                    [&f, &o](DataSet& YENILER) { YeniListesindenEkle(o, &f, YENILER); });
   QObject::connect(kampanyali_.get(), &UrunListesi::sepeteEkleIstendi, kampanyali_.get(),
                    [&f, &o](DataSet& kampstok) { KampanyaListesindenEkle(o, &f, kampstok); });
+  // The stock list's popup: the product's order lines and stock movements.
+  QObject::connect(stokListesi_.get(), &StokListesi::siparislerIstendi, stokListesi_.get(),
+                   [&f, &o](int stokno) { SiparisHareketleriAc(o, &f, stokno); });
+  QObject::connect(stokListesi_.get(), &StokListesi::hareketlerIstendi, stokListesi_.get(),
+                   [&f, &o](int stokno) { StokHareketleriAc(o, &f, stokno); });
 }
 
 AnaPencere::~AnaPencere() {

@@ -370,6 +370,13 @@ void makeHistory(Store& store, const DemoOptions& o, Dice& d, const Catalogue& c
   (opening >= 0 ? dev.debit : dev.credit) = std::abs(opening);
   store.addMovement(dev);
 
+  // Every account buys a few products again and again, so that their order
+  // lines and stock movements show a history rather than a single entry.
+  // Dice of their own: the rest of the data stays as the main dice make it.
+  Dice again(o.seed * 2654435761u + quint32(a + 1) * 40503u);
+  QList<int> regulars;
+  for (int i = 0; i < 3; ++i) regulars << again.below(int(cat.info.size()));
+
   double owed = std::max(0.0, opening);
   for (int n = 0; n < o.ordersPerAccount; ++n) {
     // Older orders are spread over the period; the last one is today's.
@@ -388,8 +395,13 @@ void makeHistory(Store& store, const DemoOptions& o, Dice& d, const Catalogue& c
     if (d.chance(20)) ord.sellerNote = QStringLiteral("Müşteri ile görüşüldü, ödeme haftaya.");
     const int lines = d.between(1, 6);
     Invoice inv;
+    QList<int> inOrder;
     for (int l = 0; l < lines; ++l) {
-      const ProductInfo& p = cat.info[d.below(int(cat.info.size()))];
+      const int drawn = d.below(int(cat.info.size()));
+      const int regular = regulars[again.below(int(regulars.size()))];
+      const bool repeat = again.chance(45) && !inOrder.contains(regular);
+      const ProductInfo& p = cat.info[repeat ? regular : drawn];
+      inOrder << (repeat ? regular : drawn);
       OrderLineInput line;
       line.productId = p.id;
       line.quantity = d.between(1, 12);

@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QSet>
 #include <QImageReader>
 #include <QTemporaryDir>
 
@@ -179,4 +180,25 @@ TEST(Demo, FullCatalogueHasTwentyThousandProducts) {
   Fixture f(o);
   EXPECT_EQ(f.store->productCount(), o.products);
   EXPECT_GE(f.store->searchProducts(QStringLiteral("FIL"), {}, 100000).rowCount(), 1000);
+  // Even in so large a catalogue accounts buy some products again: their
+  // stock movements hold more than one entry.
+  int withHistory = 0, accounts = 0;
+  for (int id : f.store->accountIds()) {
+    const Table lines = f.store->orderLines(id, 0, 0, false);
+    if (lines.rows.isEmpty()) continue;
+    ++accounts;
+    const int product = lines.indexOf(QStringLiteral("STOK_STOKNO"));
+    QSet<int> seen;
+    for (const QVariantList& row : lines.rows) {
+      const int p = row[product].toInt();
+      if (seen.contains(p)) continue;
+      seen << p;
+      if (f.store->stockMovements(id, p).rowCount() > 1) {
+        ++withHistory;
+        break;
+      }
+    }
+  }
+  EXPECT_GT(accounts, 0);
+  EXPECT_GE(withHistory * 2, accounts) << withHistory << " of " << accounts;
 }

@@ -488,3 +488,56 @@ TEST_F(Operations, ALoginRecordWithAWrongPasswordIsRefused) {
   // The connection still serves.
   EXPECT_FALSE(proxy->KayanYaziGetir().isEmpty());
 }
+
+// The order history and the stock movements of the fixture show what their
+// windows have columns for: products bought more than once, partly
+// delivered lines, campaign lines. Product 0 asks for every line of the
+// account; a delivered line is one movement of its product.
+TEST_F(Operations, OrderHistoryAndStockMovements) {
+  int repeated = 0, partial = 0, campaign = 0;
+  for (int id : h->store->accountIds()) {
+    auto all = fromReader(proxy->TumSiparislerVer(id, 0));
+    QMap<int, int> lines, delivered;
+    QMap<int, double> deliveredQty;
+    for (int r = 0; r < all->rowCount(); ++r) {
+      EXPECT_EQ(all->intValue(r, all->fieldIndex(u"CARINO")), id);
+      const int product = all->intValue(r, all->fieldIndex(u"STOK_STOKNO"));
+      const double q = all->floatValue(r, all->fieldIndex(u"MIKTAR"));
+      const double d = all->floatValue(r, all->fieldIndex(u"TESLIMEDILEN"));
+      ++lines[product];
+      if (d > 0) {
+        ++delivered[product];
+        deliveredQty[product] += d;
+      }
+      if (d > 0 && d < q) ++partial;
+      if (all->intValue(r, all->fieldIndex(u"K")) == 1) ++campaign;
+    }
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
+      auto one = fromReader(proxy->TumSiparislerVer(id, it.key()));
+      EXPECT_EQ(one->rowCount(), it.value());
+      auto mov = fromPacket(proxy->StokHareketVer(id, it.key()));
+      ASSERT_EQ(mov->rowCount(), delivered.value(it.key())) << id << " " << it.key();
+      double qty = 0;
+      for (int r = 0; r < mov->rowCount(); ++r) {
+        const auto v = [&](const char16_t* c) { return mov->floatValue(r, mov->fieldIndex(c)); };
+        qty += v(u"MIKTAR");
+        EXPECT_NEAR(v(u"KDVDAHILTUTAR"), v(u"NETTLTUTAR") + v(u"TLVERGI"), 0.011);
+        EXPECT_NEAR(v(u"TLTUTAR") - v(u"TOPLAMINDIRIM"), v(u"NETTLTUTAR"), 0.011);
+        EXPECT_EQ(mov->stringValue(r, mov->fieldIndex(u"TURU")), QStringLiteral("Satış Faturası"));
+      }
+      EXPECT_NEAR(qty, deliveredQty.value(it.key()), 1e-9);
+      if (mov->rowCount() > 1) ++repeated;
+    }
+  }
+  EXPECT_GT(repeated, 0);
+  EXPECT_GT(partial, 0);
+  EXPECT_GT(campaign, 0);
+  // A product the account never bought: the columns without rows.
+  auto none = fromPacket(proxy->StokHareketVer(account(), 99999999));
+  EXPECT_EQ(none->rowCount(), 0);
+  EXPECT_GT(none->fieldCount(), 0);
+  // New and campaign products are there; type 4 has no campaign list.
+  EXPECT_GT(fromPacket(proxy->YenilerVer2(account()))->rowCount(), 0);
+  EXPECT_GT(fromPacket(proxy->KampanyaliVer2(account(), 3))->rowCount(), 0);
+  EXPECT_EQ(fromPacket(proxy->KampanyaliVer2(account(), 4))->rowCount(), 0);
+}
