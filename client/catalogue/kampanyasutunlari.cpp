@@ -25,26 +25,13 @@ QList<GridColumn> KampanyaSutunlari() {
   s << GridColumn("KDV", QString(), 1).hide()
     << GridColumn("ESKIFIYAT", "Liste Fiyatı", 2).amount()
     << GridColumn("FIYAT", "Kampanyalı Fiyatı", 2).amount();
-  s << GridColumn("Y", "Yeni", 1)
-           .picture([](const QVariant& v) { return yeniResmi(v.toInt() == 1, 24); },
-                    [](const QVariant& v) {
-                      return v.toInt() == 1 ? QStringLiteral("Yeni") : QStringLiteral("-");
-                    })
-           .align(Qt::AlignCenter);
-  s << GridColumn("K", "Kampanyalı", 1)
-           .picture([](const QVariant& v) { return kampanyaResmi(v.toInt() > 0, 24); },
-                    [](const QVariant& v) {
-                      return v.toInt() > 0 ? QStringLiteral("Kampanyalı") : QStringLiteral("-");
-                    })
-           .align(Qt::AlignCenter);
+  s << yeniSutunu();
+  s << kampanyaSutunu();
   s << GridColumn("INDIRIM", "İndirim Oran", 1).hide().noChooser()
     << GridColumn("INDIRIMYAZI", "İndirim Oran", 2).align(Qt::AlignCenter)
     << GridColumn("NETFIYAT", "Net Fiyatı", 2).amount()
     << GridColumn("KDVDAHIL", "KDV Dahil Fiyat", 2).amount();
-  s << GridColumn("DURUM", "Durum", 1)
-           .picture([](const QVariant& v) { return stokDurumResmi(v.toInt(), 24); },
-                    [](const QVariant& v) { return stokDurumAdi(v.toInt()); })
-           .align(Qt::AlignCenter);
+  s << durumSutunu();
   return s;
 }
 

@@ -3,6 +3,7 @@
 #include "dataset.h"
 #include "pictures.h"
 #include "stokarama.h"
+#include "urunlistesisutunlari.h"
 
 #include <QPainter>
 
@@ -26,11 +27,33 @@ QString fiyatBilgisi(const DataSet& ds, int row) {
 
 }  // namespace
 
+GridColumn urunsutunlari::durumSutunu() {
+  return GridColumn("DURUM", "Durum", 1)
+      .picture([](const QVariant& v) { return stokDurumResmi(v.toInt(), 24); }, durumAdi)
+      .align(Qt::AlignCenter);
+}
+
+GridColumn urunsutunlari::yeniSutunu() {
+  return GridColumn("Y", "Yeni", 1)
+      .picture([](const QVariant& v) { return yeniResmi(v.toInt() == 1, 24); },
+               [](const QVariant& v) {
+                 return v.toInt() == 1 ? QStringLiteral("Yeni") : QStringLiteral("-");
+               })
+      .align(Qt::AlignCenter);
+}
+
+GridColumn urunsutunlari::kampanyaSutunu() {
+  return GridColumn("K", "Kampanyalı", 1)
+      .picture([](const QVariant& v) { return kampanyaResmi(v.toInt() > 0, 24); },
+               [](const QVariant& v) {
+                 return v.toInt() > 0 ? QStringLiteral("Kampanyalı") : QStringLiteral("-");
+               })
+      .align(Qt::AlignCenter);
+}
+
 QList<GridColumn> StokSutunlari() {
   QList<GridColumn> s;
-  s << GridColumn("DURUM", "Durum", 1)
-           .picture([](const QVariant& v) { return stokDurumResmi(v.toInt(), 24); }, durumAdi)
-           .align(Qt::AlignCenter);
+  s << urunsutunlari::durumSutunu();
   for (int i = 1; i <= 4; ++i)
     s << GridColumn(QStringLiteral("OEM%1").arg(i), QStringLiteral("Oem%1").arg(i), 2).hide();
   s << GridColumn("BARKOD", "Barkod", 2) << GridColumn("ADI", "Açıklama", 3)
@@ -57,18 +80,8 @@ QList<GridColumn> StokSutunlari() {
     << GridColumn("LISTEFIYAT1", "Liste Fiyatı", 2).amount()
     << GridColumn("KAMPFIYAT", "Kampanyalı Fiyat", 2).amount()
     << GridColumn("FIYAT", "Liste Fiyatı", 2).amount().hide();
-  s << GridColumn("Y", "Yeni", 1)
-           .picture([](const QVariant& v) { return yeniResmi(v.toInt() == 1, 24); },
-                    [](const QVariant& v) {
-                      return v.toInt() == 1 ? QStringLiteral("Yeni") : QStringLiteral("-");
-                    })
-           .align(Qt::AlignCenter);
-  s << GridColumn("K", "Kampanyalı", 1)
-           .picture([](const QVariant& v) { return kampanyaResmi(v.toInt() > 0, 24); },
-                    [](const QVariant& v) {
-                      return v.toInt() > 0 ? QStringLiteral("Kampanyalı") : QStringLiteral("-");
-                    })
-           .align(Qt::AlignCenter);
+  s << urunsutunlari::yeniSutunu();
+  s << urunsutunlari::kampanyaSutunu();
   s << GridColumn("INDIRIMYAZI", "İndirim Oran", 2).align(Qt::AlignCenter)
     << GridColumn("NETFIYAT", "Net Fiyatı", 2).amount()
     << GridColumn("KDVDAHIL", "KDV Dahil Fiyat", 3).amount();

@@ -18,6 +18,11 @@ QList<GridColumn> oemler();
 // KALAN, ALINANSIPARIS, VERILENSIPARIS: captioned by their names, hidden and
 // not offered until the customer type's rule shows them.
 QList<GridColumn> siparisMiktarlari();
+// The stock state (DURUM), "Yeni" (Y) and "Kampanyalı" (K) as pictures, as
+// the stock list and the campaign list show them.
+GridColumn durumSutunu();
+GridColumn yeniSutunu();
+GridColumn kampanyaSutunu();
 // A picture column that draws `resim` for the value 1 and nothing else.
 GridColumn birIseResim(const char* alan, const char* baslik, QPixmap (*resim)(bool, int),
                        const char* varAdi);
