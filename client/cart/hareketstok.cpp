@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "async.h"
+#include "beklemeimleci.h"
 #include "cagri.h"
 #include "connection.h"
 #include "eksiksutun.h"
@@ -34,13 +35,6 @@ QList<GridColumn> hareketSutunlari() {
     s << GridColumn(QString::fromLatin1(alan)).hide();
   return s;
 }
-
-struct BeklemeImleci {
-  BeklemeImleci() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BeklemeImleci() { QGuiApplication::restoreOverrideCursor(); }
-  BeklemeImleci(const BeklemeImleci&) = delete;
-  BeklemeImleci& operator=(const BeklemeImleci&) = delete;
-};
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "async.h"
+#include "beklemeimleci.h"
 #include "cagri.h"
 #include "connection.h"
 #include "eksiksutun.h"
@@ -62,14 +63,6 @@ QList<GridColumn> siparisSutunlari() {
     s << GridColumn(QString::fromLatin1(alan), QString(), 1).hide().noChooser();
   return s;
 }
-
-// The wait cursor while the user-interface thread blocks on the server.
-struct BeklemeImleci {
-  BeklemeImleci() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BeklemeImleci() { QGuiApplication::restoreOverrideCursor(); }
-  BeklemeImleci(const BeklemeImleci&) = delete;
-  BeklemeImleci& operator=(const BeklemeImleci&) = delete;
-};
 
 }  // namespace
 
