@@ -63,37 +63,6 @@ qint64 readInteger(QCborStreamReader& r, const char* what) {
   return v;
 }
 
-void expectKey(QCborStreamReader& r, const char* key, const char* what) {
-  if (!r.hasNext()) fail(what, QStringLiteral("missing \"%1\"").arg(QLatin1String(key)));
-  const QByteArray got = readText(r, what, 64);
-  if (got != key)
-    fail(what, QStringLiteral("\"%1\" expected, got \"%2\"")
-                   .arg(QLatin1String(key), QString::fromUtf8(got)));
-}
-
-void readColumns(QCborStreamReader& r, DataSet& ds, qsizetype limit, const char* what) {
-  if (!r.isArray()) fail(what, QStringLiteral("column list expected"));
-  r.enterContainer();
-  while (r.hasNext()) {
-    if (ds.fieldCount() >= 4096) fail(what, QStringLiteral("too many columns"));
-    if (!r.isMap()) fail(what, QStringLiteral("column expected"));
-    r.enterContainer();
-    expectKey(r, "name", what);
-    const QString name = QString::fromUtf8(readText(r, what, qMin<qsizetype>(limit, 1024)));
-    expectKey(r, "type", what);
-    const QByteArray typeName = readText(r, what, 64);
-    if (r.hasNext()) fail(what, QStringLiteral("unexpected member in column \"%1\"").arg(name));
-    r.leaveContainer();
-    FieldType type;
-    if (!fieldTypeFromName(QString::fromLatin1(typeName), type))
-      fail(what, QStringLiteral("unknown column type \"%1\"").arg(QString::fromUtf8(typeName)));
-    if (name.isEmpty()) fail(what, QStringLiteral("column without a name"));
-    if (ds.fieldIndex(name) >= 0) fail(what, QStringLiteral("duplicate column \"%1\"").arg(name));
-    ds.addField(name, type);
-  }
-  if (!r.leaveContainer()) fail(what, QStringLiteral("truncated"));
-}
-
 // ---------------------------------------------------------------------------
 // Writing
 
@@ -222,6 +191,67 @@ qint64 Cursor::arrayHead() {
   // Every item takes a byte at least.
   if (n > quint64(end_ - p_)) bad("array longer than the data");
   return qint64(n);
+}
+
+qint64 Cursor::mapHead() {
+  if (p_ == end_) bad("truncated");
+  const quint8 b = *p_++;
+  if ((b >> 5) != kMap) bad("map expected");
+  if ((b & 31) == 31) return -1;
+  const quint64 n = argument(b & 31);
+  // Every pair takes two bytes at least.
+  if (n > quint64(end_ - p_) / 2) bad("map longer than the data");
+  return qint64(n);
+}
+
+QByteArray Cursor::text(qsizetype limit) {
+  if (p_ == end_) bad("truncated");
+  const quint8 b = *p_++;
+  if ((b >> 5) != kText) bad("text expected");
+  QByteArray t;
+  appendString(t, kText, b & 31);
+  if (t.size() > limit) bad("text too long");
+  return t;
+}
+
+qint64 Cursor::integer() {
+  if (p_ == end_) bad("truncated");
+  const quint8 b = *p_++;
+  const quint8 major = b >> 5;
+  if (major != kUnsigned && major != kNegative) bad("whole number expected");
+  const quint64 v = argument(b & 31);
+  if (v > quint64(std::numeric_limits<qint64>::max())) bad("number out of range");
+  return major == kUnsigned ? qint64(v) : -1 - qint64(v);
+}
+
+void Cursor::expectKey(const char* key) {
+  const QByteArray got = text(64);
+  if (got != key)
+    fail(what_, QStringLiteral("\"%1\" expected, got \"%2\"")
+                    .arg(QLatin1String(key), QString::fromUtf8(got)));
+}
+
+void Cursor::readColumns(DataSet& ds, qsizetype limit) {
+  const qint64 n = arrayHead();
+  for (qint64 i = 0; n < 0 || i < n; ++i) {
+    if (n < 0 && takeBreak()) break;
+    if (ds.fieldCount() >= 4096) fail(what_, QStringLiteral("too many columns"));
+    const qint64 pairs = mapHead();
+    if (pairs >= 0 && pairs != 2) fail(what_, QStringLiteral("column expected"));
+    expectKey("name");
+    const QString name = QString::fromUtf8(text(qMin<qsizetype>(limit, 1024)));
+    expectKey("type");
+    const QByteArray typeName = text(64);
+    if (pairs < 0 && !takeBreak())
+      fail(what_, QStringLiteral("unexpected member in column \"%1\"").arg(name));
+    FieldType type;
+    if (!fieldTypeFromName(QString::fromLatin1(typeName), type))
+      fail(what_, QStringLiteral("unknown column type \"%1\"").arg(QString::fromUtf8(typeName)));
+    if (name.isEmpty()) fail(what_, QStringLiteral("column without a name"));
+    if (ds.fieldIndex(name) >= 0)
+      fail(what_, QStringLiteral("duplicate column \"%1\"").arg(name));
+    ds.addField(name, type);
+  }
 }
 
 bool Cursor::takeBreak() {

@@ -2,8 +2,9 @@
 // CBOR pieces shared by the data packet and the table reader: the column
 // list and the cells. Internal to protocol/.
 //
-// Headers are read with QCborStreamReader. The cells, which are the bulk of
-// a result table, are written and read by the small coder below: the same
+// The packets and result tables, headers and cells alike, are written and
+// read by the small coder below (a reader of untrusted bytes that checks
+// every length against the data it has): the same
 // standard CBOR (RFC 8949), items in their shortest form, reals always as
 // 64-bit floats; on reading, every width of integer and float and
 // indefinite-length strings and arrays are accepted, as any encoder may
@@ -18,18 +19,13 @@ namespace vlm::cbor {
 // Raises vlm::Error with "Bad <what>: <detail>".
 [[noreturn]] void fail(const char* what, const QString& detail);
 
-// ---- Reading with QCborStreamReader ----
+// ---- Reading messages with QCborStreamReader ----
 // Reads a text string whole (at most `limit` bytes) and moves past it.
 QByteArray readText(QCborStreamReader& r, const char* what, qsizetype limit);
 // Reads a byte string whole (at most `limit` bytes) and moves past it.
 QByteArray readBytes(QCborStreamReader& r, const char* what, qsizetype limit);
 // Reads a whole number (must fit in qint64) and moves past it.
 qint64 readInteger(QCborStreamReader& r, const char* what);
-// Expects a text string equal to `key` and moves past it.
-void expectKey(QCborStreamReader& r, const char* key, const char* what);
-// Reads the column list, an array of maps {"name": text, "type": text}, and
-// adds the columns to an empty dataset.
-void readColumns(QCborStreamReader& r, DataSet& ds, qsizetype limit, const char* what);
 
 // ---- Writing ----
 enum Major : quint8 {
@@ -64,8 +60,19 @@ class Cursor {
   bool atEnd() const { return p_ == end_; }
   // An array's head: its length, or -1 for an indefinite-length array.
   qint64 arrayHead();
+  // A map's head: its number of pairs, or -1 for an indefinite-length map.
+  qint64 mapHead();
   // Moves past a break (0xff) and returns true when one comes next.
   bool takeBreak();
+  // A definite or indefinite text string, whole, of at most `limit` bytes.
+  QByteArray text(qsizetype limit);
+  // A whole number that fits in qint64.
+  qint64 integer();
+  // A text string equal to `key`.
+  void expectKey(const char* key);
+  // The column list, an array of maps {"name": text, "type": text}, added
+  // to an empty dataset; `limit` bounds a name's length.
+  void readColumns(DataSet& ds, qsizetype limit);
   // Reads one cell and appends it to the column.
   void appendCell(Field& f);
   // Reads `count` cells of one column; the common encodings of each type

@@ -1,6 +1,5 @@
 #include "datapacket.h"
 
-#include <QCborStreamReader>
 
 #include "cbortable.h"
 #include "dataset.h"
@@ -37,34 +36,33 @@ QByteArray encodeDataPacket(const DataSet& ds) {
 void decodeDataPacket(const QByteArray& packet, DataSet& ds) {
   using cbor::fail;
   if (ds.fieldCount() != 0 || ds.rowCount() != 0) ds.clear();
-  QCborStreamReader r(packet);
+  cbor::Cursor cur(packet, 0, kWhat);
   const qsizetype size = packet.size();
-  if (!r.isMap()) fail(kWhat, QStringLiteral("not a packet"));
-  const bool indefinite = !r.isLengthKnown();
-  if (!indefinite && r.length() != 4) fail(kWhat, QStringLiteral("four members expected"));
-  r.enterContainer();
+  if (packet.isEmpty() || (quint8(packet[0]) >> 5) != cbor::kMap)
+    fail(kWhat, QStringLiteral("not a packet"));
+  const qint64 members = cur.mapHead();
+  if (members >= 0 && members != 4) fail(kWhat, QStringLiteral("four members expected"));
 
-  cbor::expectKey(r, "version", kWhat);
-  const qint64 version = cbor::readInteger(r, kWhat);
+  cur.expectKey("version");
+  const qint64 version = cur.integer();
   if (version != kDataPacketVersion)
     fail(kWhat, QStringLiteral("unsupported version %1").arg(version));
 
-  cbor::expectKey(r, "columns", kWhat);
-  cbor::readColumns(r, ds, size, kWhat);
+  cur.expectKey("columns");
+  cur.readColumns(ds, size);
 
-  cbor::expectKey(r, "rows", kWhat);
-  const qint64 rows = cbor::readInteger(r, kWhat);
+  cur.expectKey("rows");
+  const qint64 rows = cur.integer();
   // Every cell takes at least one byte, so a packet cannot hold more cells
   // than bytes; this bounds what is reserved below.
   if (rows < 0 || rows > std::numeric_limits<int>::max() - 1 || rows * ds.fieldCount() > size)
     fail(kWhat, QStringLiteral("bad row count %1").arg(rows));
 
-  cbor::expectKey(r, "data", kWhat);
-  if (r.lastError() != QCborError::NoError || !r.isArray())
+  cur.expectKey("data");
+  if (cur.atEnd() || (quint8(packet[cur.pos()]) >> 5) != cbor::kArray)
     fail(kWhat, QStringLiteral("column data expected"));
 
   // The cells, column by column.
-  cbor::Cursor cur(packet, r.currentOffset(), kWhat);
   const qint64 columns = cur.arrayHead();
   if (columns >= 0 && columns != ds.fieldCount())
     fail(kWhat,
@@ -85,7 +83,7 @@ void decodeDataPacket(const QByteArray& packet, DataSet& ds) {
       fail(kWhat, QStringLiteral("column \"%1\" has more rows than the packet").arg(f.fieldName()));
   }
   if (columns < 0 && !cur.takeBreak()) fail(kWhat, QStringLiteral("more column data than columns"));
-  if (indefinite && !cur.takeBreak())
+  if (members < 0 && !cur.takeBreak())
     fail(kWhat, QStringLiteral("unexpected member after \"data\""));
   if (!cur.atEnd()) fail(kWhat, QStringLiteral("trailing bytes"));
   DataSetAccess::finishRows(ds, qsizetype(rows));

@@ -1,7 +1,5 @@
 #include "tablereader.h"
 
-#include <QCborStreamReader>
-
 #include "cbortable.h"
 #include "dataset_p.h"
 #include "error.h"
@@ -13,17 +11,16 @@ constexpr const char* kWhat = "table reader";
 }
 
 TableReader::TableReader(QByteArray encoded) : data_(std::move(encoded)) {
-  QCborStreamReader r(data_);
-  if (!r.isArray()) cbor::fail(kWhat, QStringLiteral("not a table"));
-  left_ = r.isLengthKnown() ? qint64(r.length()) : -1;
-  if (left_ == 0) cbor::fail(kWhat, QStringLiteral("column list missing"));
-  r.enterContainer();
-  if (!r.hasNext()) cbor::fail(kWhat, QStringLiteral("column list missing"));
-  cbor::readColumns(r, row_, data_.size(), kWhat);
-  if (r.lastError() != QCborError::NoError) cbor::fail(kWhat, QStringLiteral("truncated"));
+  cbor::Cursor cur(data_, 0, kWhat);
+  if (data_.isEmpty() || (quint8(data_[0]) >> 5) != cbor::kArray)
+    cbor::fail(kWhat, QStringLiteral("not a table"));
+  left_ = cur.arrayHead();
+  if (left_ == 0 || (left_ < 0 && cur.takeBreak()))
+    cbor::fail(kWhat, QStringLiteral("column list missing"));
+  cur.readColumns(row_, data_.size());
   if (left_ > 0) --left_;
-  // The rows are read by the cell coder from here on.
-  pos_ = r.currentOffset();
+  // The rows come next.
+  pos_ = cur.pos();
 }
 
 TableReader::~TableReader() = default;

@@ -432,6 +432,34 @@ TEST(TableReader, BadInputRaises) {
   EXPECT_FALSE(reader.next());
 }
 
+// Malformed headers, among them one that made the toolkit's own CBOR reader
+// read past the end of its buffer: each is refused with an error, by the
+// table reader and by the packet reader alike.
+TEST(TableReader, MalformedHeadersRaise) {
+  const QByteArray cases[] = {
+      QByteArray::fromBase64("if9kbmFtZWVGSVlBVGR0eXBlZWZsb2F0omRuYW1lZVRB///////////////PhA=="),
+      QByteArray::fromHex("82ff"),                  // a break inside a definite array
+      QByteArray::fromHex("8281a1646e616d65"),      // a column cut after its name key
+      QByteArray::fromHex("829fa2"),                // a column map with nothing in it
+      QByteArray::fromHex("82bf"),                  // a map where the column list belongs
+      QByteArray::fromHex("9f9fa2646e616d657f"),    // an indefinite name that never ends
+      QByteArray::fromHex("a4677665727369626e"),    // a packet cut in its first key
+  };
+  for (const QByteArray& c : cases) {
+    EXPECT_THROW(
+        {
+          TableReader reader(c);
+          DataSet dst;
+          dst.loadFromReader(reader);
+        },
+        Error)
+        << c.toHex().constData();
+    DataSet ds;
+    EXPECT_THROW(ds.loadFromPacket(c), Error) << c.toHex().constData();
+    EXPECT_EQ(ds.fieldCount(), 0);
+  }
+}
+
 TEST(DayCount, Conversions) {
   struct Case {
     double days;
