@@ -177,6 +177,7 @@ QWidget* TForm1::baslikPaneliKur() {
   ui_.R1 = ui_.Genelmenu->addAction(QStringLiteral("Raporlar"));
   ui_.R1->setObjectName(QStringLiteral("R1"));
   ui_.R1->setVisible(false);
+  connect(ui_.R1, &QAction::triggered, this, &TForm1::raporlarIstendi);
 
   ui_.Button3 = new QToolButton;
   ui_.Button3->setObjectName(QStringLiteral("Button3"));
@@ -236,6 +237,7 @@ QWidget* TForm1::aramaPaneliKur() {
   ui_.musteritus = new QPushButton(QStringLiteral("Başka Cari Seç"));
   ui_.musteritus->setObjectName(QStringLiteral("musteritus"));
   ui_.musteritus->setVisible(false);
+  connect(ui_.musteritus, &QPushButton::clicked, this, &TForm1::cariDegistirIstendi);
   h->addWidget(ui_.musteritus);
 
   // The pages' busy animations come here as the pages are added.

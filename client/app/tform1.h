@@ -76,6 +76,13 @@ class TForm1 : public QWidget, public Cerceve {
   QWidget* pencere() override { return this; }
   void baslangicAdimiEkle(const QString& ad, std::function<void()> adim) override;
 
+ signals:
+  // The general menu's "Raporlar" (R1Click) and the button "Başka Cari Seç"
+  // (musteritusClick): the windows they open are other modules', wired by
+  // the composition root.
+  void raporlarIstendi();
+  void cariDegistirIstendi();
+
  protected:
   void closeEvent(QCloseEvent* e) override;  // FormCloseQuery
 
