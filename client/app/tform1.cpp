@@ -5,6 +5,7 @@
 #include "records.h"
 #include "sayfa.h"
 #include "busyindicator.h"
+#include "durumlejanti.h"
 #include "buyukharfkutusu.h"
 #include "connection.h"
 #include "istasyon.h"
@@ -276,19 +277,7 @@ QWidget* TForm1::lejantKur() {
   auto* h = new QHBoxLayout(ui_.Panel3);
   h->setContentsMargins(8, 0, 8, 0);
   h->setSpacing(2);
-  h->addWidget(new QLabel(QStringLiteral("Durum Açıklaması:    ")));
-  const std::pair<int, QString> lejant[] = {
-      {1, QStringLiteral(" Stok mevcut  ")},  {2, QStringLiteral(" Telefon Açınız  ")},
-      {3, QStringLiteral(" Yolda  ")},        {5, QStringLiteral(" Tedarik Sürecinde ")},
-      {4, QStringLiteral(" Özel Sipariş  ")}, {0, QStringLiteral(" Yok  ")}};
-  for (const auto& [durum, baslik] : lejant) {
-    auto* resim = new QLabel;
-    resim->setPixmap(stokDurumResmi(durum, 20));
-    h->addWidget(resim);
-    auto* l = new QLabel(baslik);
-    l->setObjectName(QStringLiteral("lejant%1").arg(durum));
-    h->addWidget(l);
-  }
+  DurumLejantiEkle(h);
   h->addStretch(1);
   return ui_.Panel3;
 }

@@ -1,6 +1,9 @@
 #include "anapencere.h"
 
+#include "bakiyesekmesi.h"
+#include "bakiyesiparisler.h"
 #include "hareketstok.h"
+#include "oncekisiparisler.h"
 #include "oturum.h"
 #include "sayfa.h"
 #include "sepetsekmesi.h"
@@ -30,21 +33,14 @@ AnaPencere::AnaPencere(TForm1::GirisPenceresi giris)
   // The tabs in their order.
   stokListesi_ = std::make_unique<StokListesi>(f, o);
   sepet_ = std::make_unique<SepetSekmesi>(f, o);
-  const SayfaTanimi oncekiler[] = {
-      {QStringLiteral("sonceki"), QStringLiteral("Önceki Siparişler"), 3,
-       QStringLiteral("gifoncekiler")},
-      {QStringLiteral("sccariekstre"), QStringLiteral("Cari Ekstre"), 1,
-       QStringLiteral("gifekstre")},
-  };
-  for (const SayfaTanimi& t : oncekiler) bosSayfalar_ << bosSayfa(f, t);
+  oncekiler_ = std::make_unique<OncekiSiparislerSekmesi>(f, o);
+  bosSayfalar_ << bosSayfa(f, {QStringLiteral("sccariekstre"), QStringLiteral("Cari Ekstre"), 1,
+                                QStringLiteral("gifekstre")});
   yeniler_ = UrunListesi::YeniStoklar(f, o);
   kampanyali_ = UrunListesi::KampanyaliStoklar(f, o);
-  const SayfaTanimi sonrakiler[] = {
-      {QStringLiteral("sTabSheetduyuru"), QStringLiteral("Duyurular"), 5,
-       QStringLiteral("gifduyuru")},
-      {QStringLiteral("sTabbakiyeler"), QStringLiteral("Bakiyeler"), 7, QString()},
-  };
-  for (const SayfaTanimi& t : sonrakiler) bosSayfalar_ << bosSayfa(f, t);
+  bosSayfalar_ << bosSayfa(f, {QStringLiteral("sTabSheetduyuru"), QStringLiteral("Duyurular"), 5,
+                                QStringLiteral("gifduyuru")});
+  bakiyeler_ = std::make_unique<BakiyeSekmesi>(f, o);
 
   // A double click in the stock list puts the product into the cart, or
   // opens the change of its line when the cart holds it already.
@@ -59,12 +55,21 @@ AnaPencere::AnaPencere(TForm1::GirisPenceresi giris)
                    [&f, &o](int stokno) { SiparisHareketleriAc(o, &f, stokno); });
   QObject::connect(stokListesi_.get(), &StokListesi::hareketlerIstendi, stokListesi_.get(),
                    [&f, &o](int stokno) { StokHareketleriAc(o, &f, stokno); });
+  // The previous orders' popup: the open balances, every order line.
+  QObject::connect(oncekiler_.get(), &OncekiSiparislerSekmesi::bakiyelerIstendi, oncekiler_.get(),
+                   [&f, &o] {
+                     BakiyeleriGoster(o.bagc(), o.sbilgi(), BakiyeAcilisi::Modal, &f);
+                   });
+  QObject::connect(oncekiler_.get(), &OncekiSiparislerSekmesi::tumSiparislerIstendi,
+                   oncekiler_.get(), [&f, &o] { TumSiparislerAc(o, &f); });
 }
 
 AnaPencere::~AnaPencere() {
   // Freeing a page moves the current tab: no page may start a load now.
   form_->sayfaBildirimleriniDurdur();
+  bakiyeler_.reset();
   kampanyali_.reset();
+  oncekiler_.reset();
   yeniler_.reset();
   sepet_.reset();
   stokListesi_.reset();

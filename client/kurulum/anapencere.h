@@ -9,6 +9,8 @@
 
 namespace vlm {
 
+class BakiyeSekmesi;
+class OncekiSiparislerSekmesi;
 class Oturum;
 class Sayfa;
 class SepetSekmesi;
@@ -31,6 +33,8 @@ class AnaPencere {
   SepetSekmesi& sepet() { return *sepet_; }
   UrunListesi& yeniler() { return *yeniler_; }
   UrunListesi& kampanyali() { return *kampanyali_; }
+  BakiyeSekmesi& bakiyeler() { return *bakiyeler_; }
+  OncekiSiparislerSekmesi& oncekiler() { return *oncekiler_; }
 
  private:
   std::unique_ptr<Oturum> oturum_;
@@ -39,6 +43,8 @@ class AnaPencere {
   std::unique_ptr<SepetSekmesi> sepet_;
   std::unique_ptr<UrunListesi> yeniler_;
   std::unique_ptr<UrunListesi> kampanyali_;
+  std::unique_ptr<BakiyeSekmesi> bakiyeler_;
+  std::unique_ptr<OncekiSiparislerSekmesi> oncekiler_;
   // The tabs whose modules are not built yet: empty pages in their places.
   QList<Sayfa*> bosSayfalar_;
 };
