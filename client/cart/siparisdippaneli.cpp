@@ -34,7 +34,7 @@ QPlainTextEdit* not_(QHBoxLayout* h, const QString& baslik, const char* ad) {
   auto* m = new QPlainTextEdit;
   m->setObjectName(QString::fromLatin1(ad));
   m->setReadOnly(true);
-  m->setMinimumWidth(160);
+  m->setMinimumWidth(110);
   v->addWidget(m);
   h->addWidget(grup, 3);
   return m;
@@ -79,7 +79,7 @@ SiparisDipPaneli::SiparisDipPaneli(QWidget* parent) : QWidget(parent) {
   QFont kalin = ui_.geneltoplaml->font();
   kalin.setBold(true);
   ui_.geneltoplaml->setFont(kalin);
-  tutar->setMinimumWidth(230);
+  tutar->setMinimumWidth(200);
   h->addWidget(tutar, 2);
   toplamYaz(SepetToplamlari());
 }
