@@ -39,6 +39,7 @@ Tkullanicikayit::Tkullanicikayit(QWidget* AOwner, const Connection& _c, const TS
                          const char* sag = nullptr) {
     auto* l = new QLabel(etiket);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(140);  // both groups' boxes start at the same place
     g->addWidget(l, r, 0);
     if (sag) {
       g->addWidget(yeni(sol), r, 1);
