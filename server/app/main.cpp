@@ -2,6 +2,7 @@
 // client. Serves the operations of TServerMethods1 over the wire protocol
 // and the distributor's web side over HTTP, from an SQLite database that is
 // created (with demo data) on the first start.
+#include <algorithm>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -50,8 +51,13 @@ int main(int argc, char** argv) {
       "customer-type", "Kaydedilen kullanıcının müşteri tipi 1-4 (3).", "tip", "3");
   const QCommandLineOption installer("installer", "/exe/VLMSetup.exe olarak sunulacak dosya.",
                                      "dosya");
-  cli.addOptions(
-      {port, webPort, address, webHost, database, noDemo, registerId, customerType, installer});
+  const QCommandLineOption maxConnections(
+      "max-connections", "Aynı anda hizmet verilen en çok bağlantı (1000).", "sayı", "1000");
+  const QCommandLineOption idleTimeout(
+      "idle-timeout", "İki istek arasında sessiz kalan bağlantının kapanma süresi, saniye (600).",
+      "saniye", "600");
+  cli.addOptions({port, webPort, address, webHost, database, noDemo, registerId, customerType,
+                  installer, maxConnections, idleTimeout});
   cli.process(app);
 
   QString dbPath = cli.value(database);
@@ -82,6 +88,9 @@ int main(int argc, char** argv) {
     TServerMethods1 methods(*store);
     RpcServer rpc;
     registerOperations(rpc, methods);
+    rpc.setMaxConnections(std::max(1, cli.value(maxConnections).toInt()));
+    const int bosSure = cli.value(idleTimeout).toInt();
+    rpc.setIdleTimeout(bosSure > 0 ? bosSure * 1000 : -1);
     rpc.listen(cli.value(address), quint16(cli.value(port).toUShort()));
 
     WebSite web(*store, {cli.value(installer)});
