@@ -190,7 +190,11 @@ Value decodeValueImpl(QCborStreamReader& r, qsizetype limit, const QByteArray* p
           d = r.toFloat();
         else if (r.isFloat16())
           d = r.toFloat16();
-        else
+        else if (r.isInteger()) {
+          // A whole number where a real is expected is taken as that real.
+          v = Value::real(double(cbor::readInteger(r, kWhat)));
+          break;
+        } else
           wrong();
         r.next();
         v = Value::real(d);
@@ -319,17 +323,38 @@ Request decodeRequest(const QByteArray& payload) {
   const qsizetype size = payload.size();
   enterMap(r, "request");
   if (nextKey(r) != "command") fail(QStringLiteral("\"command\" expected"));
+  // From here on the frame is a request: what is wrong with it is answered.
   Request req;
-  req.command = readString(r, 256);
-  if (nextKey(r) != "params") fail(QStringLiteral("\"params\" expected"));
-  if (!r.isArray()) fail(QStringLiteral("parameter list expected"));
-  r.enterContainer();
-  while (r.hasNext()) {
-    if (req.params.size() >= 256) fail(QStringLiteral("too many parameters"));
-    req.params.push_back(decodeValue(r, size - r.currentOffset()));
+  try {
+    req.command = readString(r, 256);
+  } catch (const Error& e) {
+    throw BadRequest(QStringLiteral("Bad operation name: %1").arg(e.message()));
   }
-  if (!r.leaveContainer()) fail(QStringLiteral("truncated"));
-  finish(r, size);
+  // Bytes that are not UTF-8 come out as replacement characters, which no
+  // operation's name holds.
+  if (req.command.contains(QChar::ReplacementCharacter))
+    throw BadRequest(QStringLiteral("Bad operation name: not UTF-8"));
+  try {
+    if (nextKey(r) != "params") fail(QStringLiteral("\"params\" expected"));
+    if (!r.isArray()) fail(QStringLiteral("parameter list expected"));
+    r.enterContainer();
+    while (r.hasNext()) {
+      if (req.params.size() >= 256) fail(QStringLiteral("too many parameters"));
+      try {
+        req.params.push_back(decodeValue(r, size - r.currentOffset()));
+      } catch (const Error& e) {
+        throw BadRequest(QStringLiteral("Parameter %1 of %2: %3")
+                             .arg(req.params.size())
+                             .arg(req.command, e.message()));
+      }
+    }
+    if (!r.leaveContainer()) fail(QStringLiteral("truncated"));
+    finish(r, size);
+  } catch (const BadRequest&) {
+    throw;
+  } catch (const Error& e) {
+    throw BadRequest(QStringLiteral("Bad request to %1: %2").arg(req.command, e.message()));
+  }
   return req;
 }
 

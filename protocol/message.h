@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "error.h"
 #include "value.h"
 
 class QCborStreamReader;
@@ -55,6 +56,13 @@ QByteArray joinPieces(const Pieces& pieces);
 QByteArray encodeRequest(const Request& request);
 QByteArray encodeReply(const Reply& reply);
 QByteArray encodeError(const QString& text);
+// A frame that is a request (a map whose first key is "command") but whose
+// operation name or parameters cannot be read raises BadRequest: the server
+// answers it with an error reply and keeps the connection. Anything else
+// that is wrong raises vlm::Error, as a broken frame.
+struct BadRequest : Error {
+  using Error::Error;
+};
 Request decodeRequest(const QByteArray& payload);
 // The largest byte value of the reply takes over the payload's memory
 // rather than a copy of it.

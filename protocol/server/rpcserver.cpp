@@ -275,6 +275,8 @@ Pieces RpcServer::dispatch(const QByteArray& payload, int connectionId) {
   Request req;
   try {
     req = decodeRequest(payload);
+  } catch (const BadRequest& e) {
+    return fail(e.message());  // the frame was whole: the connection goes on
   } catch (const Error&) {
     return {};
   }

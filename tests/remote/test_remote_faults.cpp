@@ -302,3 +302,75 @@ TEST(ServerFaults, HandlerErrorsAndMissingResults) {
   EXPECT_TRUE(conn.isOpen());
   EXPECT_THROW(server.registerOperation("Yok", [](Call&) {}), Error);
 }
+
+// A request whose operation name or parameters cannot be read is answered
+// with an error and the connection goes on; a whole number is taken where a
+// real is expected.
+TEST(ServerFaults, UnreadableParametersAreAnsweredNotHungUp) {
+  RpcServer server;
+  server.setReadTimeout(2000);
+  server.registerOperation("SAnalPosPdfVer", [](Call& c) { c.setStream(QByteArray("ok")); });
+  // Answers the sum of its two reals as its error text, easy to read back.
+  server.registerOperation("RaporEnCokSatilanStoklar", [](Call& c) {
+    throw Error(QString::number(c.real(1) + c.real(2)));
+  });
+  server.listen();
+  NetSocket s = NetSocket::connectTo("127.0.0.1", server.port(), 2000);
+  sendFrame(s, encodeHello(), 2000);
+  QByteArray f;
+  ASSERT_TRUE(recvFrame(s, f, kDefaultMaxFrameSize, 2000, 2000));
+
+  // {"command": <name>, "params": [<one value>, ["int64", null]]} as raw CBOR.
+  const auto istek = [](const QByteArray& ad, const QByteArray& deger) {
+    QByteArray b = QByteArray::fromHex("a2") + QByteArray::fromHex("67") + "command";
+    b += ad.size() < 24 ? QByteArray(1, char(0x60 + ad.size()))
+                        : QByteArray::fromHex("78") + char(ad.size());
+    b += ad;
+    b += QByteArray::fromHex("66") + "params" + QByteArray::fromHex("82") + deger;
+    b += QByteArray::fromHex("82") + QByteArray::fromHex("65") + "int64" + QByteArray::fromHex("f6");
+    return b;
+  };
+  const QByteArray pos = "TServerMethods1.SAnalPosPdfVer";
+  const QByteArray int32 = QByteArray::fromHex("65") + "int32";
+  struct Case {
+    const char* ad;
+    QByteArray istek;
+    const char* parca;  // in the error's text
+  };
+  const Case cases[] = {
+      {"int32 out of range", istek(pos, "\x82" + int32 + QByteArray::fromHex("1b0000010000000000")),
+       "out of range"},
+      {"real for int32", istek(pos, "\x82" + int32 + QByteArray::fromHex("fb3ff8000000000000")),
+       "kind int32"},
+      {"unknown kind", istek(pos, QByteArray::fromHex("82") + QByteArray::fromHex("64") + "int9" +
+                                      QByteArray::fromHex("01")),
+       "unknown value kind"},
+      {"three items", istek(pos, QByteArray::fromHex("83") + int32 + QByteArray::fromHex("0102")),
+       "value expected"},
+      {"undefined", istek(pos, "\x82" + int32 + QByteArray::fromHex("f7")), "kind int32"},
+      {"bare value", istek(pos, QByteArray::fromHex("07")), "value expected"},
+      {"name not UTF-8", istek(QByteArray::fromHex("fffe"), "\x82" + int32 + "\x07"),
+       "Bad operation name"},
+  };
+  for (const Case& c : cases) {
+    sendFrame(s, c.istek, 2000);
+    QByteArray cevap;
+    ASSERT_TRUE(recvFrame(s, cevap, kDefaultMaxFrameSize, 2000, 2000)) << c.ad;
+    const Reply r = decodeReply(cevap);
+    EXPECT_TRUE(r.failed) << c.ad;
+    EXPECT_TRUE(r.error.contains(QString::fromLatin1(c.parca))) << c.ad << ": " << r.error.toStdString();
+  }
+  // Still the same connection, and it serves: whole numbers count as reals.
+  Request rapor{"TServerMethods1.RaporEnCokSatilanStoklar",
+                {Value::null(ValueKind::Json), Value::int64(5), Value::real(6.5)}};
+  QByteArray b = encodeRequest(rapor);
+  // The int64 value written as a "double" with an integer in it.
+  const QByteArray int64Bes = QByteArray::fromHex("65") + "int64" + QByteArray::fromHex("05");
+  const QByteArray doubleBes = QByteArray::fromHex("66") + "double" + QByteArray::fromHex("05");
+  ASSERT_TRUE(b.contains(int64Bes));
+  b.replace(int64Bes, doubleBes);
+  sendFrame(s, b, 2000);
+  QByteArray cevap;
+  ASSERT_TRUE(recvFrame(s, cevap, kDefaultMaxFrameSize, 2000, 2000));
+  EXPECT_EQ(decodeReply(cevap).error, QStringLiteral("11.5"));
+}
