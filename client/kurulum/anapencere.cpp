@@ -1,10 +1,12 @@
 #include "anapencere.h"
 
+#include "cariekstre.h"
 #include "hareketstok.h"
 #include "oturum.h"
 #include "sayfa.h"
 #include "sepetsekmesi.h"
 #include "stoklistesi.h"
+#include "traporform.h"
 #include "tumsiparisler.h"
 #include "urunekle.h"
 #include "urunlistesi.h"
@@ -33,10 +35,9 @@ AnaPencere::AnaPencere(TForm1::GirisPenceresi giris)
   const SayfaTanimi oncekiler[] = {
       {QStringLiteral("sonceki"), QStringLiteral("Önceki Siparişler"), 3,
        QStringLiteral("gifoncekiler")},
-      {QStringLiteral("sccariekstre"), QStringLiteral("Cari Ekstre"), 1,
-       QStringLiteral("gifekstre")},
   };
   for (const SayfaTanimi& t : oncekiler) bosSayfalar_ << bosSayfa(f, t);
+  cariEkstre_ = std::make_unique<CariEkstre>(f, o);
   yeniler_ = UrunListesi::YeniStoklar(f, o);
   kampanyali_ = UrunListesi::KampanyaliStoklar(f, o);
   const SayfaTanimi sonrakiler[] = {
@@ -59,6 +60,8 @@ AnaPencere::AnaPencere(TForm1::GirisPenceresi giris)
                    [&f, &o](int stokno) { SiparisHareketleriAc(o, &f, stokno); });
   QObject::connect(stokListesi_.get(), &StokListesi::hareketlerIstendi, stokListesi_.get(),
                    [&f, &o](int stokno) { StokHareketleriAc(o, &f, stokno); });
+  // The general menu's "Raporlar".
+  QObject::connect(&f, &TForm1::raporlarIstendi, &f, [&f, &o] { RaporlarAc(o, &f); });
 }
 
 AnaPencere::~AnaPencere() {
@@ -66,6 +69,7 @@ AnaPencere::~AnaPencere() {
   form_->sayfaBildirimleriniDurdur();
   kampanyali_.reset();
   yeniler_.reset();
+  cariEkstre_.reset();
   sepet_.reset();
   stokListesi_.reset();
   qDeleteAll(bosSayfalar_);

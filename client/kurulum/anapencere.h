@@ -9,6 +9,7 @@
 
 namespace vlm {
 
+class CariEkstre;
 class Oturum;
 class Sayfa;
 class SepetSekmesi;
@@ -31,6 +32,7 @@ class AnaPencere {
   SepetSekmesi& sepet() { return *sepet_; }
   UrunListesi& yeniler() { return *yeniler_; }
   UrunListesi& kampanyali() { return *kampanyali_; }
+  CariEkstre& cariEkstre() { return *cariEkstre_; }
 
  private:
   std::unique_ptr<Oturum> oturum_;
@@ -39,6 +41,7 @@ class AnaPencere {
   std::unique_ptr<SepetSekmesi> sepet_;
   std::unique_ptr<UrunListesi> yeniler_;
   std::unique_ptr<UrunListesi> kampanyali_;
+  std::unique_ptr<CariEkstre> cariEkstre_;
   // The tabs whose modules are not built yet: empty pages in their places.
   QList<Sayfa*> bosSayfalar_;
 };
