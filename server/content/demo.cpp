@@ -512,13 +512,16 @@ void makeHistory(Store& store, const DemoOptions& o, Dice& d, const Catalogue& c
     owed += total;
   }
 
-  // Collections every month or so, part of what is owed.
+  // Collections every month or so (closer together when there are more),
+  // part of what is owed.
   const char* const types[] = {"Nakit", "Havale", "Kredi Kartı", "Kredi Kartı", "Çek"};
-  for (int k = 0; k < std::max(2, o.ordersPerAccount / 2); ++k) {
+  const int collections = std::max(2, o.ordersPerAccount / 2);
+  const int every = std::min(40, 180 / collections);
+  for (int k = 0; k < collections; ++k) {
     if (owed <= 0) break;
     Collection c;
     c.accountId = accountId;
-    c.date = QDateTime(o.today.addDays(-180 + 40 * k + d.below(20)), QTime(d.between(9, 17), 15));
+    c.date = QDateTime(o.today.addDays(-180 + every * k + d.below(20)), QTime(d.between(9, 17), 15));
     if (c.date.date() > o.today) c.date = QDateTime(o.today, QTime(9, 30));
     c.type = QString::fromUtf8(d.pick(types));
     c.amount = yuvarla(owed * d.real(0.3, 0.7));
