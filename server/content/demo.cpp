@@ -439,7 +439,8 @@ void makeHistory(Store& store, const DemoOptions& o, Dice& d, const Catalogue& c
   QList<int> regulars;
   for (int i = 0; i < 3; ++i) regulars << again.below(int(cat.info.size()));
 
-  double owed = std::max(0.0, opening);
+  // What the account owes: the opening debit and the invoices, by date.
+  QList<std::pair<QDateTime, double>> debits{{start, std::max(0.0, opening)}};
   QList<std::pair<int, Invoice>> invoices;
   for (int n = 0; n < o.ordersPerAccount; ++n) {
     // Older orders are spread over the period; the last one is today's.
@@ -509,20 +510,24 @@ void makeHistory(Store& store, const DemoOptions& o, Dice& d, const Catalogue& c
     m.description = QStringLiteral("Sipariş teslimatı");
     m.docId = invoiceId;
     store.addMovement(m);
-    owed += total;
+    debits << std::pair{inv.date, total};
   }
 
   // Collections every month or so (closer together when there are more),
-  // part of what is owed.
+  // part of what is owed on the day.
   const char* const types[] = {"Nakit", "Havale", "Kredi Kartı", "Kredi Kartı", "Çek"};
   const int collections = std::max(2, o.ordersPerAccount / 2);
   const int every = std::min(40, 180 / collections);
+  double collected = 0;
   for (int k = 0; k < collections; ++k) {
-    if (owed <= 0) break;
     Collection c;
     c.accountId = accountId;
     c.date = QDateTime(o.today.addDays(-180 + every * k + d.below(20)), QTime(d.between(9, 17), 15));
     if (c.date.date() > o.today) c.date = QDateTime(o.today, QTime(9, 30));
+    double owed = -collected;
+    for (const auto& [when, debit] : debits)
+      if (when <= c.date) owed += debit;
+    if (owed < 1) continue;
     c.type = QString::fromUtf8(d.pick(types));
     c.amount = yuvarla(owed * d.real(0.3, 0.7));
     c.docNo = QStringLiteral("THS%1").arg(++docNo, 6, 10, QLatin1Char('0'));
@@ -539,7 +544,7 @@ void makeHistory(Store& store, const DemoOptions& o, Dice& d, const Catalogue& c
     m.description = c.description;
     m.docId = collectionId;
     store.addMovement(m);
-    owed -= c.amount;
+    collected += c.amount;
     if (c.type == QStringLiteral("Kredi Kartı")) {
       PosPayment pos;
       pos.collectionId = collectionId;
