@@ -167,17 +167,34 @@ Tayrinti_fatura::Tayrinti_fatura(QWidget* sahip) : QDialog(sahip) {
 
   connect(ui_.Kapat, &QPushButton::clicked, this, &QDialog::reject);
   connect(ui_.Button2, &QPushButton::clicked, this, [this] { ui_.cxGrid1->excelKaydet(); });
+  // The columns share the grid's width, at every resize and column change.
+  connect(ui_.cxGrid1, &Grid::resized, this, &Tayrinti_fatura::paylastir);
+  connect(ui_.cxGrid1, &Grid::columnsChanged, this, &Tayrinti_fatura::paylastir);
 }
 
 Tayrinti_fatura::~Tayrinti_fatura() = default;
 
+void Tayrinti_fatura::paylastir() {
+  Grid* g = ui_.cxGrid1;
+  // The grid's width less its scroll bar and borders, as the weight rule
+  // counts it (the view's own viewport may not have its size yet).
+  const int genislik = g->width() - 30;
+  qint64 toplam = 0;
+  const QStringList alanlar = g->visibleFields();
+  for (const QString& alan : alanlar) toplam += enIyi_.value(alan, g->columnWidth(alan));
+  if (toplam <= 0 || genislik <= 0) return;
+  for (const QString& alan : alanlar)
+    g->setColumnWidth(alan, int(std::max<qint64>(
+                                16, enIyi_.value(alan, g->columnWidth(alan)) * genislik / toplam)));
+}
+
 void Tayrinti_fatura::EnIyile() {
   Grid* g = ui_.cxGrid1;
-  // Best fit, then the widths found become the shares of the grid's width.
+  // Best fit; the widths found are the columns' shares of the grid's width.
   g->bestFit();
-  for (const QString& alan : g->visibleFields())
-    g->setColumnWeight(alan, std::max(1, g->columnWidth(alan)));
-  g->setAutoWeights(true);
+  enIyi_.clear();
+  for (const QString& alan : g->visibleFields()) enIyi_[alan] = std::max(1, g->columnWidth(alan));
+  paylastir();
 
   const QString bicim = QString::fromLatin1(kTutarBicimi);
   const auto toplamYaz = [&](QLabel* etiket, const char* alan) {

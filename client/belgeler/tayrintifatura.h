@@ -2,6 +2,7 @@
 // "Evrak Ayrıntısı": an invoice's lines with its totals and header, built,
 // filled on the main connection and shown modally per opening.
 #include <QDialog>
+#include <QHash>
 
 #include "dataset.h"
 
@@ -32,6 +33,11 @@ class Tayrinti_fatura : public QDialog {
   void EnIyile();
 
  private:
+  // The visible columns share the grid's width in proportion to their best
+  // fit (a column shown later by the user with its own width).
+  void paylastir();
+  QHash<QString, int> enIyi_;
+
   struct Ui {
     Grid* cxGrid1 = nullptr;
     QLabel *toplam = nullptr, *indirimtoplam = nullptr, *aratoplam = nullptr, *vergi = nullptr,

@@ -1,9 +1,11 @@
 #include "traporform.h"
 
 #include <QDateTimeEdit>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -25,7 +27,7 @@ QList<GridColumn> siparisSutunlari() {
   QList<GridColumn> s;
   s << GridColumn("SATICIADI").hide() << GridColumn("TARIH", {}, 1).format("dd.MM.yyyy")
     << GridColumn("IDNO").hide() << GridColumn("VERGI", {}, 1).amount()
-    << GridColumn("NETTUTAR", {}, 1).amount() << GridColumn("TUTAR", {}, 1).amount()
+    << GridColumn("NETTUTAR", {}, 1).amount() << GridColumn("TUTAR", {}, 2).amount()
     << GridColumn("CARINO").hide() << GridColumn("KUR").hide() << GridColumn("KURTL").hide()
     << GridColumn("VERENIDNO").hide() << GridColumn("KARGO", {}, 1)
     << GridColumn("TESLIM", {}, 1) << GridColumn("VEREN", {}, 1) << GridColumn("CARIKOD", {}, 1)
@@ -36,10 +38,12 @@ QList<GridColumn> siparisSutunlari() {
 
 QList<GridColumn> stokSutunlari() {
   QList<GridColumn> s;
+  // The amounts get two shares each: their footer sums are wider than the
+  // values.
   s << GridColumn("BARKOD", {}, 2) << GridColumn("KOD", {}, 2) << GridColumn("ADI", {}, 4)
-    << GridColumn("DEPARTMAN", {}, 2) << GridColumn("MIKTAR", {}, 1).amount()
-    << GridColumn("NETTUTAR", {}, 1).amount() << GridColumn("TLVERGI", {}, 1).amount()
-    << GridColumn("TUTAR", {}, 1).amount();
+    << GridColumn("DEPARTMAN", {}, 2) << GridColumn("MIKTAR", {}, 2).amount()
+    << GridColumn("NETTUTAR", {}, 2).amount() << GridColumn("TLVERGI", {}, 2).amount()
+    << GridColumn("TUTAR", {}, 2).amount();
   return s;
 }
 
@@ -57,6 +61,7 @@ QDateTimeEdit* tarihSecici(const char* ad) {
 Traporform::Traporform(QWidget* sahip) : QDialog(sahip) {
   setObjectName(QStringLiteral("Traporform"));
   setWindowTitle(QStringLiteral("Raporlar"));
+  resize(1000, 600);
   RaporTablosuKur(RaporTuru::AlinanSiparisler, siparis);
   RaporTablosuKur(RaporTuru::SatilanStoklar, stok);
 
@@ -166,6 +171,10 @@ void RaporlarAc(Oturum& oturum, QWidget* sahip) {
   const std::unique_ptr<Traporform> pencere(new Traporform(sahip));
   pencere->bag = oturum.bagc().clone();
   pencere->sbilgi = &oturum.sbilgi();
+  // Maximised; the screen's free area as well, for a desktop without a
+  // window manager that would do it.
+  const QScreen* ekran = sahip ? sahip->screen() : QGuiApplication::primaryScreen();
+  if (ekran) pencere->setGeometry(ekran->availableGeometry());
   pencere->setWindowState(pencere->windowState() | Qt::WindowMaximized);
   ModalGoster(pencere.get());
 }

@@ -82,6 +82,8 @@ struct Acilan {
   QMap<QString, QString> etiket;  // labels by object name
   QStringList gorunen, basliklar, secici;
   QMap<QString, QString> altlik;
+  QMap<QString, int> genislik;  // visible columns' widths
+  int gridGenisligi = 0;
   bool pdfAl = false;
 };
 
@@ -122,7 +124,9 @@ class CariEkstreTest : public QObject {
       for (const QString& f : a.gorunen) {
         a.basliklar << g->column(g->columnIndex(f)).captionText();
         a.altlik[f] = g->footerText(f);
+        a.genislik[f] = g->columnWidth(f);
       }
+      a.gridGenisligi = g->width();
       a.secici = g->chooserCaptions();
       for (QLabel* l : d->findChildren<QLabel*>())
         if (!l->objectName().isEmpty()) a.etiket[l->objectName()] = l->text();
@@ -403,6 +407,14 @@ class CariEkstreTest : public QObject {
       QVERIFY2(f.secici.contains(QString::fromUtf8(sunulan)), sunulan);
     for (const char* gizli : {"%İnd3", "Satıcısı", "STOKHAR_KURTL", "IDNO"})
       QVERIFY2(!f.secici.contains(QString::fromUtf8(gizli)), gizli);
+    // The columns share the grid's width, each wide enough for its texts.
+    int toplam = 0;
+    for (auto it = f.genislik.cbegin(); it != f.genislik.cend(); ++it) {
+      QVERIFY2(it.value() >= 24, qPrintable(it.key()));
+      toplam += it.value();
+    }
+    QVERIFY2(toplam >= f.gridGenisligi - 40, qPrintable(QString::number(toplam)));
+    QVERIFY2(f.genislik.value("STOKADI") > f.genislik.value("BIRIM"), "best fit shares");
     const QRect e = p.form.screen()->geometry();
     QCOMPARE(f.geometri.x(), 40);
     QCOMPARE(f.geometri.width(), e.width() - 80);
