@@ -230,7 +230,7 @@ class CariEkstreTest : public QObject {
     }
   }
 
-  // The rows and a settled account through the window.
+  // The worked rows and a settled account through the window.
   void balancesOfAStatementOfItsOwn() {
     s_->tablo("CariEkstreVer", [] {
       return ekstre({{"Satış Faturası", 1, 100, 0},
