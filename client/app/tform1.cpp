@@ -5,6 +5,7 @@
 #include "records.h"
 #include "sayfa.h"
 #include "busyindicator.h"
+#include "durumlejanti.h"
 #include "buyukharfkutusu.h"
 #include "connection.h"
 #include "istasyon.h"
@@ -162,9 +163,11 @@ QWidget* TForm1::baslikPaneliKur() {
   ui_.Genelmenu->setObjectName(QStringLiteral("Genelmenu"));
   ui_.M1 = ui_.Genelmenu->addAction(QStringLiteral("Mail Gönder"));
   ui_.M1->setObjectName(QStringLiteral("M1"));
+  connect(ui_.M1, &QAction::triggered, this, &TForm1::mailIstendi);
   ui_.Genelmenu->addSeparator();
   ui_.N4 = ui_.Genelmenu->addAction(QStringLiteral("Şifre Değiştirme İsteği"));
   ui_.N4->setObjectName(QStringLiteral("N4"));
+  connect(ui_.N4, &QAction::triggered, this, &TForm1::sifreIstegiIstendi);
   ui_.Genelmenu->addSeparator();
   ui_.webSitesi = ui_.Genelmenu->addAction(QString());
   ui_.webSitesi->setObjectName(QStringLiteral("webSitesi"));
@@ -276,19 +279,7 @@ QWidget* TForm1::lejantKur() {
   auto* h = new QHBoxLayout(ui_.Panel3);
   h->setContentsMargins(8, 0, 8, 0);
   h->setSpacing(2);
-  h->addWidget(new QLabel(QStringLiteral("Durum Açıklaması:    ")));
-  const std::pair<int, QString> lejant[] = {
-      {1, QStringLiteral(" Stok mevcut  ")},  {2, QStringLiteral(" Telefon Açınız  ")},
-      {3, QStringLiteral(" Yolda  ")},        {5, QStringLiteral(" Tedarik Sürecinde ")},
-      {4, QStringLiteral(" Özel Sipariş  ")}, {0, QStringLiteral(" Yok  ")}};
-  for (const auto& [durum, baslik] : lejant) {
-    auto* resim = new QLabel;
-    resim->setPixmap(stokDurumResmi(durum, 20));
-    h->addWidget(resim);
-    auto* l = new QLabel(baslik);
-    l->setObjectName(QStringLiteral("lejant%1").arg(durum));
-    h->addWidget(l);
-  }
+  DurumLejantiEkle(h);
   h->addStretch(1);
   return ui_.Panel3;
 }

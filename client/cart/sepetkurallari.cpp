@@ -41,6 +41,40 @@ SepetToplamlari SepetToplamHesapla(const DataSet& sepet) {
   return t;
 }
 
+SepetToplamlari SiparisToplamHesapla(const DataSet& satirlar) {
+  SepetToplamlari t;
+  const int tut = satirlar.fieldIndex(u"TUTAR");
+  const int ind = satirlar.fieldIndex(u"INDIRIMTUTAR");
+  for (int r = 0; r < satirlar.rowCount(); ++r) {
+    t.toplam = Yuvarla(t.toplam + tutar(satirlar, r, tut));
+    t.indirim = Yuvarla(t.indirim + tutar(satirlar, r, ind));
+  }
+  t.araToplam = Yuvarla(t.toplam - t.indirim);
+  t.vergi = Yuvarla(t.araToplam * 1.18) - t.araToplam;
+  t.genelToplam = Yuvarla(t.araToplam + t.vergi);
+  return t;
+}
+
+QString GenelToplamYazisi(double tutar) {
+  return FormatFloat(QStringLiteral("#,###,##00.00"), tutar);
+}
+
+QString AlaninNotuMetni(const QString& bizimMesaj, const QString& saticiNotu) {
+  QString metin = bizimMesaj;
+  if (saticiNotu.trimmed().isEmpty()) return metin;
+  // The memo's lines: a text that ends with a line break has no empty line
+  // after it, and an empty text has none at all.
+  if (metin.endsWith(QLatin1String("\r\n")))
+    metin.chop(2);
+  else if (metin.endsWith(QLatin1Char('\n')) || metin.endsWith(QLatin1Char('\r')))
+    metin.chop(1);
+  QStringList satirlar;
+  if (!bizimMesaj.isEmpty()) satirlar << metin;
+  satirlar << QStringLiteral("----------------------") << QStringLiteral("Satıcı Notu:")
+           << saticiNotu;
+  return satirlar.join(QLatin1Char('\n'));
+}
+
 AdetDurumu AdetSinamasi(const QString& metin, int enAz, int enCok) {
   bool tamam = false;
   const qlonglong adet = QLocale().toLongLong(metin.trimmed(), &tamam);

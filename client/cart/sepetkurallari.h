@@ -36,6 +36,23 @@ SepetToplamlari SepetToplamHesapla(const DataSet& sepet);
 // separators.
 QString TutarYazisi(double tutar);
 
+// The totals of an order's lines or of the open balances: every row in
+// table order, TUTAR and INDIRIMTUTAR summed with the running rounding as
+// above; araToplam = Yuvarla(toplam − indirim); the VAT a flat 18 % of it,
+// vergi = Yuvarla(araToplam × 1.18) − araToplam (the lines' own VAT is not
+// used); genelToplam = Yuvarla(araToplam + vergi).
+SepetToplamlari SiparisToplamHesapla(const DataSet& satirlar);
+// "Genel Toplam:" of the order windows: "#,###,##00.00", at least two digits
+// before the decimal separator ("05,50").
+QString GenelToplamYazisi(double tutar);
+
+// The text of the memo "Siparişi Alanın Notu:": our note, and when the
+// seller's note is more than blanks, three lines after it: 22 hyphens,
+// "Satıcı Notu:" and the seller's note as it came (its leading blanks kept).
+// Lines are joined with "\n"; a final line break of our note ends its last
+// line rather than adding an empty one.
+QString AlaninNotuMetni(const QString& bizimMesaj, const QString& saticiNotu);
+
 // ---- Questions about a dataset --------------------------------------------
 
 // The dataset is open (has columns) and has at least one row.

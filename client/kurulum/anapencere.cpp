@@ -1,12 +1,18 @@
 #include "anapencere.h"
 
+#include "bakiyesekmesi.h"
+#include "bakiyesiparisler.h"
 #include "cariekstre.h"
 #include "hareketstok.h"
+#include "istasyon.h"
+#include "oncekisiparisler.h"
 #include "oturum.h"
 #include "sayfa.h"
 #include "sepetsekmesi.h"
 #include "stoklistesi.h"
 #include "traporform.h"
+#include "tkullanicikayit.h"
+#include "tmailform.h"
 #include "tumsiparisler.h"
 #include "urunekle.h"
 #include "urunlistesi.h"
@@ -32,20 +38,13 @@ AnaPencere::AnaPencere(TForm1::GirisPenceresi giris)
   // The tabs in their order.
   stokListesi_ = std::make_unique<StokListesi>(f, o);
   sepet_ = std::make_unique<SepetSekmesi>(f, o);
-  const SayfaTanimi oncekiler[] = {
-      {QStringLiteral("sonceki"), QStringLiteral("Önceki Siparişler"), 3,
-       QStringLiteral("gifoncekiler")},
-  };
-  for (const SayfaTanimi& t : oncekiler) bosSayfalar_ << bosSayfa(f, t);
+  oncekiler_ = std::make_unique<OncekiSiparislerSekmesi>(f, o);
   cariEkstre_ = std::make_unique<CariEkstre>(f, o);
   yeniler_ = UrunListesi::YeniStoklar(f, o);
   kampanyali_ = UrunListesi::KampanyaliStoklar(f, o);
-  const SayfaTanimi sonrakiler[] = {
-      {QStringLiteral("sTabSheetduyuru"), QStringLiteral("Duyurular"), 5,
-       QStringLiteral("gifduyuru")},
-      {QStringLiteral("sTabbakiyeler"), QStringLiteral("Bakiyeler"), 7, QString()},
-  };
-  for (const SayfaTanimi& t : sonrakiler) bosSayfalar_ << bosSayfa(f, t);
+  bosSayfalar_ << bosSayfa(f, {QStringLiteral("sTabSheetduyuru"), QStringLiteral("Duyurular"), 5,
+                                QStringLiteral("gifduyuru")});
+  bakiyeler_ = std::make_unique<BakiyeSekmesi>(f, o);
 
   // A double click in the stock list puts the product into the cart, or
   // opens the change of its line when the cart holds it already.
@@ -60,6 +59,18 @@ AnaPencere::AnaPencere(TForm1::GirisPenceresi giris)
                    [&f, &o](int stokno) { SiparisHareketleriAc(o, &f, stokno); });
   QObject::connect(stokListesi_.get(), &StokListesi::hareketlerIstendi, stokListesi_.get(),
                    [&f, &o](int stokno) { StokHareketleriAc(o, &f, stokno); });
+  // The previous orders' popup: the open balances, every order line.
+  QObject::connect(oncekiler_.get(), &OncekiSiparislerSekmesi::bakiyelerIstendi, oncekiler_.get(),
+                   [&f, &o] {
+                     BakiyeleriGoster(o.bagc(), o.sbilgi(), BakiyeAcilisi::Modal, &f);
+                   });
+  QObject::connect(oncekiler_.get(), &OncekiSiparislerSekmesi::tumSiparislerIstendi,
+                   oncekiler_.get(), [&f, &o] { TumSiparislerAc(o, &f); });
+  // The general menu's mail and password request, for this workstation.
+  QObject::connect(&f, &TForm1::mailIstendi, &f,
+                   [&f, &o] { MailFormuAc(&f, o.bagc(), o.sbilgi(), BilgisayarIdVer()); });
+  QObject::connect(&f, &TForm1::sifreIstegiIstendi, &f,
+                   [&f, &o] { SifreIstegiAc(&f, o.bagc(), o.sbilgi(), BilgisayarIdVer()); });
   // The general menu's "Raporlar".
   QObject::connect(&f, &TForm1::raporlarIstendi, &f, [&f, &o] { RaporlarAc(o, &f); });
 }
@@ -67,7 +78,9 @@ AnaPencere::AnaPencere(TForm1::GirisPenceresi giris)
 AnaPencere::~AnaPencere() {
   // Freeing a page moves the current tab: no page may start a load now.
   form_->sayfaBildirimleriniDurdur();
+  bakiyeler_.reset();
   kampanyali_.reset();
+  oncekiler_.reset();
   yeniler_.reset();
   cariEkstre_.reset();
   sepet_.reset();

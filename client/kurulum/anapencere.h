@@ -10,6 +10,8 @@
 namespace vlm {
 
 class CariEkstre;
+class BakiyeSekmesi;
+class OncekiSiparislerSekmesi;
 class Oturum;
 class Sayfa;
 class SepetSekmesi;
@@ -33,6 +35,8 @@ class AnaPencere {
   UrunListesi& yeniler() { return *yeniler_; }
   UrunListesi& kampanyali() { return *kampanyali_; }
   CariEkstre& cariEkstre() { return *cariEkstre_; }
+  BakiyeSekmesi& bakiyeler() { return *bakiyeler_; }
+  OncekiSiparislerSekmesi& oncekiler() { return *oncekiler_; }
 
  private:
   std::unique_ptr<Oturum> oturum_;
@@ -42,6 +46,8 @@ class AnaPencere {
   std::unique_ptr<UrunListesi> yeniler_;
   std::unique_ptr<UrunListesi> kampanyali_;
   std::unique_ptr<CariEkstre> cariEkstre_;
+  std::unique_ptr<BakiyeSekmesi> bakiyeler_;
+  std::unique_ptr<OncekiSiparislerSekmesi> oncekiler_;
   // The tabs whose modules are not built yet: empty pages in their places.
   QList<Sayfa*> bosSayfalar_;
 };

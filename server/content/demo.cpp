@@ -143,11 +143,12 @@ const char* const kStreets[] = {"Sanayi Sitesi", "Oto Sanayi", "Yedek Parçacıl
 const char* const kCustomerNotes[] = {"",
                                       "",
                                       "Acil lazım, bugün çıkarsa sevinirim.",
-                                      "Kargo ile gönderilsin.",
+                                      "Kargo ile gönderilsin.\r\nAlıcı: depo sorumlusu.",
                                       "Faturayı şirkete kesiniz.",
                                       ""};
 const char* const kOurNotes[] = {"", "Stoktan çıktı.", "Eksik parça tedarik ediliyor.",
-                                 "Depodan hazırlanıyor.", ""};
+                                 "Depodan hazırlanıyor.\r\nEksik kalemler ayrıca gönderilecek.",
+                                 ""};
 
 QString personName(Dice& d) {
   return QString::fromUtf8(d.pick(kFirstNames)) + QLatin1Char(' ') +
@@ -456,7 +457,11 @@ void makeHistory(Store& store, const DemoOptions& o, Dice& d, const Catalogue& c
     ord.cargoCompanyId = ref.companies.value(t).value(d.below(int(ref.companies.value(t).size())));
     ord.customerNote = QString::fromUtf8(d.pick(kCustomerNotes));
     ord.ourNote = QString::fromUtf8(d.pick(kOurNotes));
-    if (d.chance(20)) ord.sellerNote = QStringLiteral("Müşteri ile görüşüldü, ödeme haftaya.");
+    // Some sellers' notes begin with blanks or run over two lines: the
+    // order windows show them as written.
+    if (d.chance(20))
+      ord.sellerNote = n % 2 ? QStringLiteral("  Müşteri ile görüşüldü, ödeme haftaya.")
+                             : QStringLiteral("Müşteri ile görüşüldü.\r\nÖdeme haftaya yapılacak.");
     const int lines = d.between(1, 6);
     Invoice inv;
     QList<int> inOrder;

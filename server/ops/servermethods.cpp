@@ -325,7 +325,9 @@ TServerMethods1::Tablo TServerMethods1::BakiyelerVer2(int carino) {
 int TServerMethods1::changeBalance(const TSonucBilgisi* k, int siparissirano, double newBalance) {
   const Caller c = caller(k);
   const auto line = store_.orderLine(siparissirano);
-  if (!line || accountFor(c, line->accountId) == 0) return 0;
+  // A line without an open balance (delivered, or its balance deleted
+  // meanwhile by another session) is not changed, and never reopened.
+  if (!line || accountFor(c, line->accountId) == 0 || line->open() <= 0) return 0;
   const double left = line->quantity - line->delivered;  // what could still be delivered
   if (!finiteIn(newBalance, 0, left)) return 0;
   return store_.setOrderLineCancelled(siparissirano, left - newBalance) ? 1 : 0;

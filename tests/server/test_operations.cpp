@@ -327,6 +327,11 @@ TEST_F(Operations, CartAddChangeMarkAndOrder) {
   EXPECT_EQ(after->fieldByName(u"NETTUTAR")->asFloat(), 47.5);
   EXPECT_EQ(proxy->BakiyeDuzenle(copy(*dealer), product, 0, line, 5, 2, ""), 1);
   EXPECT_EQ(balance(), 0);
+  // A deleted balance stays deleted: neither changed (reopened) nor deleted again.
+  EXPECT_EQ(proxy->BakiyeDegistir(copy(*dealer), product, 0, line, 3, 3, ""), 0);
+  EXPECT_EQ(proxy->BakiyeDuzenle(copy(*dealer), product, 0, line, 5, 2, ""), 0);
+  EXPECT_EQ(proxy->BakiyeFiyatDegistir(copy(*manager), 0, 0, line, 5, 5, "", 12, 0), 0);
+  EXPECT_EQ(balance(), 0);
 
   // Deleting lines.
   EXPECT_EQ(proxy->SepetSatirSil(copy(*dealer), second, "x"), 1);
