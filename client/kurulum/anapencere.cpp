@@ -2,6 +2,7 @@
 
 #include "bakiyesekmesi.h"
 #include "bakiyesiparisler.h"
+#include "cariekstre.h"
 #include "hareketstok.h"
 #include "istasyon.h"
 #include "oncekisiparisler.h"
@@ -9,6 +10,7 @@
 #include "sayfa.h"
 #include "sepetsekmesi.h"
 #include "stoklistesi.h"
+#include "traporform.h"
 #include "tkullanicikayit.h"
 #include "tmailform.h"
 #include "tumsiparisler.h"
@@ -37,8 +39,7 @@ AnaPencere::AnaPencere(TForm1::GirisPenceresi giris)
   stokListesi_ = std::make_unique<StokListesi>(f, o);
   sepet_ = std::make_unique<SepetSekmesi>(f, o);
   oncekiler_ = std::make_unique<OncekiSiparislerSekmesi>(f, o);
-  bosSayfalar_ << bosSayfa(f, {QStringLiteral("sccariekstre"), QStringLiteral("Cari Ekstre"), 1,
-                                QStringLiteral("gifekstre")});
+  cariEkstre_ = std::make_unique<CariEkstre>(f, o);
   yeniler_ = UrunListesi::YeniStoklar(f, o);
   kampanyali_ = UrunListesi::KampanyaliStoklar(f, o);
   bosSayfalar_ << bosSayfa(f, {QStringLiteral("sTabSheetduyuru"), QStringLiteral("Duyurular"), 5,
@@ -70,6 +71,8 @@ AnaPencere::AnaPencere(TForm1::GirisPenceresi giris)
                    [&f, &o] { MailFormuAc(&f, o.bagc(), o.sbilgi(), BilgisayarIdVer()); });
   QObject::connect(&f, &TForm1::sifreIstegiIstendi, &f,
                    [&f, &o] { SifreIstegiAc(&f, o.bagc(), o.sbilgi(), BilgisayarIdVer()); });
+  // The general menu's "Raporlar".
+  QObject::connect(&f, &TForm1::raporlarIstendi, &f, [&f, &o] { RaporlarAc(o, &f); });
 }
 
 AnaPencere::~AnaPencere() {
@@ -79,6 +82,7 @@ AnaPencere::~AnaPencere() {
   kampanyali_.reset();
   oncekiler_.reset();
   yeniler_.reset();
+  cariEkstre_.reset();
   sepet_.reset();
   stokListesi_.reset();
   qDeleteAll(bosSayfalar_);

@@ -9,6 +9,7 @@
 
 namespace vlm {
 
+class CariEkstre;
 class BakiyeSekmesi;
 class OncekiSiparislerSekmesi;
 class Oturum;
@@ -33,6 +34,7 @@ class AnaPencere {
   SepetSekmesi& sepet() { return *sepet_; }
   UrunListesi& yeniler() { return *yeniler_; }
   UrunListesi& kampanyali() { return *kampanyali_; }
+  CariEkstre& cariEkstre() { return *cariEkstre_; }
   BakiyeSekmesi& bakiyeler() { return *bakiyeler_; }
   OncekiSiparislerSekmesi& oncekiler() { return *oncekiler_; }
 
@@ -43,6 +45,7 @@ class AnaPencere {
   std::unique_ptr<SepetSekmesi> sepet_;
   std::unique_ptr<UrunListesi> yeniler_;
   std::unique_ptr<UrunListesi> kampanyali_;
+  std::unique_ptr<CariEkstre> cariEkstre_;
   std::unique_ptr<BakiyeSekmesi> bakiyeler_;
   std::unique_ptr<OncekiSiparislerSekmesi> oncekiler_;
   // The tabs whose modules are not built yet: empty pages in their places.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include "cagri.h"
@@ -23,6 +24,15 @@ BelgeSonucu BelgeIndir(Connection& bag, const QString& yol, const BelgeAlici& al
   if (!alinan || !*alinan) return BelgeSonucu::Yok;
 
   const QByteArray& belge = **alinan;
+  // A folder that is not there is said in plain words; any other failure
+  // with the system's own reason.
+  const QFileInfo bilgi(yol);
+  if (!bilgi.absoluteDir().exists()) {
+    MesajGoster(QStringLiteral("Belge kaydedilemedi, klasör bulunamadı:\r\n") +
+                    QDir::toNativeSeparators(bilgi.absolutePath()),
+                mtHata, mbOK, mbOK);
+    return BelgeSonucu::Yazilamadi;
+  }
   QSaveFile dosya(yol);
   if (!dosya.open(QIODevice::WriteOnly) || dosya.write(belge) != belge.size() || !dosya.commit()) {
     MesajGoster(QStringLiteral("Belge kaydedilemedi:\r\n") + QDir::toNativeSeparators(yol) +

@@ -351,6 +351,68 @@ Reference makeReference(Store& store) {
   return r;
 }
 
+// Returns of invoiced goods and, for an account that starts in credit, a
+// refund ("Tediye"). Dice of their own: the rest of the data stays as the
+// main dice make it.
+void makeReturnsAndRefunds(Store& store, const DemoOptions& o, int a, int accountId,
+                           double opening, const QDateTime& start,
+                           const QList<std::pair<int, Invoice>>& invoices) {
+  Dice r(o.seed * 40503u + quint32(a + 1) * 2654435761u);
+  // About one invoice in five comes partly back, at least one per account
+  // that has invoices; a return is dated some days after its invoice.
+  const int sure = invoices.isEmpty() ? -1 : r.below(int(invoices.size()));
+  for (int i = 0; i < invoices.size(); ++i) {
+    if (i != sure && !r.chance(20)) continue;
+    const Invoice& inv = invoices[i].second;
+    const InvoiceLine& line = inv.lines[r.below(int(inv.lines.size()))];
+    Invoice ret;
+    ret.accountId = accountId;
+    ret.kind = QStringLiteral("Satış İade Faturası");
+    ret.date = std::min(inv.date.addDays(r.between(3, 15)), QDateTime(o.today, QTime(11, 0)));
+    ret.docNo = QStringLiteral("SIA") + inv.docNo.mid(3);
+    ret.sellerName = inv.sellerName;
+    ret.paymentDays = 0;
+    ret.waybillNo = QStringLiteral("IIR") + inv.docNo.mid(3);
+    ret.waybillDate = ret.date.date();
+    ret.lines << InvoiceLine{line.productId, std::max(1.0, std::floor(line.quantity / 2)),
+                             line.price, line.vat, 0, line.rates,
+                             QStringLiteral("Hasarlı teslim")};
+    const int id = store.addInvoice(ret);
+    const InvoiceLine& l = ret.lines.first();
+    Movement m;
+    m.accountId = accountId;
+    m.date = ret.date;
+    m.kindName = ret.kind;
+    m.docNo = ret.docNo;
+    m.credit = yuvarla(lineAmounts(l.quantity, l.price, l.rates, l.vat).total);
+    m.description = QStringLiteral("İade: ") + inv.docNo;
+    m.docId = id;
+    store.addMovement(m);
+  }
+  if (opening < 0) {
+    Collection c;
+    c.accountId = accountId;
+    c.date = start.addDays(10);
+    c.kind = QStringLiteral("Tediye");
+    c.type = QStringLiteral("Havale");
+    c.amount = yuvarla(-opening / 2);
+    c.docNo = QStringLiteral("TDY%1").arg(a + 1, 6, 10, QLatin1Char('0'));
+    c.due = c.date.date();
+    c.description = QStringLiteral("Alacak bakiyesinin iadesi");
+    c.ref = r.digits(8);
+    const int id = store.addCollection(c);
+    Movement m;
+    m.accountId = accountId;
+    m.date = c.date;
+    m.kindName = c.kind;
+    m.docNo = c.docNo;
+    m.debit = c.amount;
+    m.description = c.description;
+    m.docId = id;
+    store.addMovement(m);
+  }
+}
+
 // Orders, invoices, collections and the statement of one account.
 void makeHistory(Store& store, const DemoOptions& o, Dice& d, const Catalogue& cat,
                  const Reference& ref, const People& people, int a, int& docNo) {
@@ -378,7 +440,9 @@ void makeHistory(Store& store, const DemoOptions& o, Dice& d, const Catalogue& c
   QList<int> regulars;
   for (int i = 0; i < 3; ++i) regulars << again.below(int(cat.info.size()));
 
-  double owed = std::max(0.0, opening);
+  // What the account owes: the opening debit and the invoices, by date.
+  QList<std::pair<QDateTime, double>> debits{{start, std::max(0.0, opening)}};
+  QList<std::pair<int, Invoice>> invoices;
   for (int n = 0; n < o.ordersPerAccount; ++n) {
     // Older orders are spread over the period; the last one is today's.
     const int age = n == o.ordersPerAccount - 1 ? 0 : d.between(1, 190);
@@ -437,6 +501,7 @@ void makeHistory(Store& store, const DemoOptions& o, Dice& d, const Catalogue& c
     inv.orderDocNo = QStringLiteral("SIP%1").arg(docNo, 6, 10, QLatin1Char('0'));
     inv.orderDate = ord.created.date();
     const int invoiceId = store.addInvoice(inv);
+    invoices << std::pair{invoiceId, inv};
     double total = 0;
     for (const InvoiceLine& l : inv.lines)
       total += lineAmounts(l.quantity, l.price, l.rates, l.vat).total;
@@ -450,17 +515,24 @@ void makeHistory(Store& store, const DemoOptions& o, Dice& d, const Catalogue& c
     m.description = QStringLiteral("Sipariş teslimatı");
     m.docId = invoiceId;
     store.addMovement(m);
-    owed += total;
+    debits << std::pair{inv.date, total};
   }
 
-  // Collections every month or so, part of what is owed.
+  // Collections every month or so (closer together when there are more),
+  // part of what is owed on the day.
   const char* const types[] = {"Nakit", "Havale", "Kredi Kartı", "Kredi Kartı", "Çek"};
-  for (int k = 0; k < std::max(2, o.ordersPerAccount / 2); ++k) {
-    if (owed <= 0) break;
+  const int collections = std::max(2, o.ordersPerAccount / 2);
+  const int every = std::min(40, 180 / collections);
+  double collected = 0;
+  for (int k = 0; k < collections; ++k) {
     Collection c;
     c.accountId = accountId;
-    c.date = QDateTime(o.today.addDays(-180 + 40 * k + d.below(20)), QTime(d.between(9, 17), 15));
+    c.date = QDateTime(o.today.addDays(-180 + every * k + d.below(20)), QTime(d.between(9, 17), 15));
     if (c.date.date() > o.today) c.date = QDateTime(o.today, QTime(9, 30));
+    double owed = -collected;
+    for (const auto& [when, debit] : debits)
+      if (when <= c.date) owed += debit;
+    if (owed < 1) continue;
     c.type = QString::fromUtf8(d.pick(types));
     c.amount = yuvarla(owed * d.real(0.3, 0.7));
     c.docNo = QStringLiteral("THS%1").arg(++docNo, 6, 10, QLatin1Char('0'));
@@ -477,7 +549,7 @@ void makeHistory(Store& store, const DemoOptions& o, Dice& d, const Catalogue& c
     m.description = c.description;
     m.docId = collectionId;
     store.addMovement(m);
-    owed -= c.amount;
+    collected += c.amount;
     if (c.type == QStringLiteral("Kredi Kartı")) {
       PosPayment pos;
       pos.collectionId = collectionId;
@@ -492,6 +564,8 @@ void makeHistory(Store& store, const DemoOptions& o, Dice& d, const Catalogue& c
       store.addPosPayment(pos);
     }
   }
+
+  makeReturnsAndRefunds(store, o, a, accountId, opening, start, invoices);
 
   // Something waiting in the cart of every third account.
   if (a % 3 == 0) {
@@ -545,7 +619,10 @@ void makeContent(Store& store, const DemoOptions& o) {
 }  // namespace
 
 DemoOptions DemoOptions::demo() {
-  return {};
+  DemoOptions o;
+  // Dozens of invoices and collections on every dealer's statement.
+  o.ordersPerAccount = 30;
+  return o;
 }
 
 DemoOptions DemoOptions::fixture() {

@@ -521,17 +521,23 @@ TEST_F(Operations, OrderHistoryAndStockMovements) {
       auto one = fromReader(proxy->TumSiparislerVer(id, it.key()));
       EXPECT_EQ(one->rowCount(), it.value());
       auto mov = fromPacket(proxy->StokHareketVer(id, it.key()));
-      ASSERT_EQ(mov->rowCount(), delivered.value(it.key())) << id << " " << it.key();
+      // One sales invoice line per delivery; returns of the product come as
+      // lines of their own kind.
       double qty = 0;
+      int sales = 0;
       for (int r = 0; r < mov->rowCount(); ++r) {
         const auto v = [&](const char16_t* c) { return mov->floatValue(r, mov->fieldIndex(c)); };
-        qty += v(u"MIKTAR");
         EXPECT_NEAR(v(u"KDVDAHILTUTAR"), v(u"NETTLTUTAR") + v(u"TLVERGI"), 0.011);
         EXPECT_NEAR(v(u"TLTUTAR") - v(u"TOPLAMINDIRIM"), v(u"NETTLTUTAR"), 0.011);
-        EXPECT_EQ(mov->stringValue(r, mov->fieldIndex(u"TURU")), QStringLiteral("Satış Faturası"));
+        const QString kind = mov->stringValue(r, mov->fieldIndex(u"TURU"));
+        if (kind == QStringLiteral("Satış İade Faturası")) continue;
+        EXPECT_EQ(kind, QStringLiteral("Satış Faturası"));
+        qty += v(u"MIKTAR");
+        ++sales;
       }
+      ASSERT_EQ(sales, delivered.value(it.key())) << id << " " << it.key();
       EXPECT_NEAR(qty, deliveredQty.value(it.key()), 1e-9);
-      if (mov->rowCount() > 1) ++repeated;
+      if (sales > 1) ++repeated;
     }
   }
   EXPECT_GT(repeated, 0);
