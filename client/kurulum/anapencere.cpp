@@ -22,6 +22,21 @@ Sayfa* bosSayfa(Cerceve& cerceve, const SayfaTanimi& tanim) {
 
 }  // namespace
 
+Tseccari::BakiyeGosterici BakiyeGosterici() {
+  return {};
+}
+
+Tgirisform::CariSecici GiristeCariSecici() {
+  return [](Tgirisform& giris) {
+    return CariSecimiCalistir(&giris, *giris.bagim, *giris.Bilgim, BakiyeGosterici()) ==
+           CariSecimi::Secildi;
+  };
+}
+
+bool ProgramGirisi(QWidget* sahip, Oturum& oturum) {
+  return GirisPenceresiniCalistir(sahip, &oturum.bagc(), &oturum.sbilgi(), GiristeCariSecici());
+}
+
 AnaPencere::AnaPencere(TForm1::GirisPenceresi giris)
     : oturum_(std::make_unique<Oturum>()),
       form_(std::make_unique<TForm1>(*oturum_, std::move(giris))) {
@@ -59,6 +74,17 @@ AnaPencere::AnaPencere(TForm1::GirisPenceresi giris)
                    [&f, &o](int stokno) { SiparisHareketleriAc(o, &f, stokno); });
   QObject::connect(stokListesi_.get(), &StokListesi::hareketlerIstendi, stokListesi_.get(),
                    [&f, &o](int stokno) { StokHareketleriAc(o, &f, stokno); });
+  // "Başka Cari Seç".
+  QObject::connect(&f, &TForm1::cariDegistirIstendi, &f, [this] { CariDegistir(); });
+}
+
+void AnaPencere::CariDegistir() {
+  Oturum& o = *oturum_;
+  if (CariSecimiCalistir(form_.get(), o.bagc(), o.sbilgi(), BakiyeGosterici()) ==
+      CariSecimi::Acilmadi)
+    return;
+  // Also after the close box, which kept the customer.
+  o.bilgiDegistiBildir();
 }
 
 AnaPencere::~AnaPencere() {
