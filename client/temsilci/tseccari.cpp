@@ -88,7 +88,7 @@ void Tseccari::kur() {
   ust->setSpacing(6);
   ui_.NEdit1 = new BuyukHarfKutusu;
   ui_.NEdit1->setObjectName(QStringLiteral("NEdit1"));
-  ui_.NEdit1->setMinimumWidth(280);
+  ui_.NEdit1->setMinimumWidth(180);
   QFont af = ui_.NEdit1->font();
   af.setPixelSize(18);
   ui_.NEdit1->setFont(af);
@@ -105,7 +105,7 @@ void Tseccari::kur() {
     b->setObjectName(QString::fromLatin1(dugmeler[i].ad));
     b->setToolTip(IpucuMetni(dugmeler[i].ipucu));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setMinimumSize(56, 30);
+    b->setMinimumSize(44, 30);
     b->setIcon(i == 0 ? QIcon(araResmi(18)) : nokta(renkler[i]));
     ust->addWidget(b);
     ui_.sayaclar[i] = b;
@@ -147,7 +147,7 @@ void Tseccari::kur() {
     form->addRow(etiket, deger);
     ui_.bilgiEtiketleri << deger;
   }
-  ui_.bilgiPaneli->setMinimumWidth(260);
+  ui_.bilgiPaneli->setMinimumWidth(200);
   ui_.bilgiPaneli->setVisible(false);
   ui_.splitter->addWidget(ui_.bilgiPaneli);
   ui_.splitter->setStretchFactor(0, 1);
