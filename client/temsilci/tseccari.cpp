@@ -117,6 +117,11 @@ void Tseccari::kur() {
         listele(tur);
     });
   }
+  // "Tüm Carileri Listeler" looks like the main window's search button.
+  ui_.sayaclar[0]->setStyleSheet(QStringLiteral(
+      "QToolButton { background: #b21220; border: 1px solid #8e0c1a; border-radius: 4px; }"
+      "QToolButton:hover { background: #cf2231; }"
+      "QToolButton:pressed { background: #8e0c1a; }"));
   // Before the counters are loaded: the cart's empty, the states' "0".
   for (size_t i = 2; i < ui_.sayaclar.size(); ++i) ui_.sayaclar[i]->setText(QStringLiteral("0"));
   ust->addStretch(1);
