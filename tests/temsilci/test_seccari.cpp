@@ -681,6 +681,56 @@ class SeccariTest : public QObject {
     QCOMPARE(p.form.focusWidget(), p.form.aramaKutusu());
   }
 
+  // A stock search and a cart load still running when another customer is
+  // chosen bring nothing of the previous customer back: the list ends empty,
+  // the cart with the new customer's rows.
+  void runningLoadsGiveWayToTheNewCustomer() {
+    // Both customers have lines in their carts.
+    const auto liste = musteriler();
+    for (int r = 0; r < 2; ++r) {
+      TSonucBilgisi b;
+      b.Kopyala(*bilgi_);
+      b.SetCARINO(tamsayi(*liste, r, u"CARINO"));
+      const auto urunler = s_->h().methods->StokAraGetir(QStringLiteral("FRE"), &b);
+      for (int u = 0; u < 2; ++u)
+        QCOMPARE(s_->h().methods->SepetEkle2(&b, b.CARINO(),
+                                             tamsayi(*urunler, u + r, u"STOK_STOKNO"), {}, {}, 1,
+                                             20, 10, 0, b.Sirano(), 0, 0, 0, 0),
+                 1);
+    }
+    Pencere p(*s_, 1, musteri_);
+    p.sepetiBekle();
+    p.form.aramaKutusu()->setText(QStringLiteral("FREN"));
+    p.ana.stokListesi().Ara();
+    QVERIFY(p.ana.stokListesi().aramaSuruyor());
+    p.form.sayfayiAc(p.ana.sepet().sayfa());
+    QVERIFY(p.ana.sepet().mesgul());
+    int yeni = 0;
+    Sahne sahne;
+    sahne.seccari = [&](Tseccari& d) {
+      QTest::mouseClick(bul<QToolButton>(&d, "sBitBtn2"), Qt::LeftButton);
+      Grid* g = grid(d);
+      int poz = 0;
+      while (tamsayi(d.CARILER(), g->shownRow(poz), u"CARINO") == musteri_) ++poz;
+      g->setFocusedRow(g->shownRow(poz));
+      yeni = tamsayi(d.CARILER(), g->shownRow(poz), u"CARINO");
+      QTest::mouseClick(bul<QPushButton>(&d, "Button1"), Qt::LeftButton);
+      return d.result();
+    };
+    sahne.oyna([&] { p.ana.CariDegistir(); });
+    QTRY_VERIFY_WITH_TIMEOUT(!p.ana.stokListesi().aramaSuruyor(), 30000);
+    p.sepetiBekle();
+    QCOMPARE(p.oturum.sbilgi().CARINO(), yeni);
+    QCOMPARE(p.ana.stokListesi().stok().rowCount(), 0);
+    QCOMPARE(p.sekmeler()->tabText(0), QStringLiteral("0=Stok Listesi"));
+    QCOMPARE(s_->cagrilar(QStringLiteral("SepetVer2")).last().carino, yeni);
+    const auto beklenen = s_->h().methods->SepetVer2(yeni);
+    QVERIFY(beklenen->rowCount() > 0);
+    QCOMPARE(p.oturum.sepet().rowCount(), beklenen->rowCount());
+    for (int r = 0; r < p.oturum.sepet().rowCount(); ++r)
+      QCOMPARE(tamsayi(p.oturum.sepet(), r, u"CARINO"), yeni);
+  }
+
   // The whole way: a representative chooses a customer at login, orders
   // for it through the windows, switches to another with "Başka Cari Seç"
   // and opens a report.
