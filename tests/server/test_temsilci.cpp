@@ -333,3 +333,34 @@ TEST_F(Temsilci, ReportsArePdfOfTheAccountAndTheDates) {
       EXPECT_FALSE(metin.contains(toLatin5(t))) << c.ad << ": " << t.toStdString();
   }
 }
+
+// The account summary up to a date in the past lists the last forty
+// movements up to that date, not the last forty of the whole statement.
+TEST_F(Temsilci, TheSummaryListsTheLastFortyMovementsUpToItsDate) {
+  Account a;
+  a.code = QStringLiteral("999.02.0001");
+  a.name = QStringLiteral("Uzun Ekstre");
+  a.sellerId = h->store->user(rep->Sirano())->sellerId;
+  const int hesap = h->store->addAccount(a);
+  const QDate ilk(2025, 1, 1);
+  for (int i = 1; i <= 60; ++i) {
+    Movement m;
+    m.accountId = hesap;
+    m.date = QDateTime(ilk.addDays(i), QTime(10, 0));
+    m.kindName = QStringLiteral("Satış Faturası");
+    m.docNo = QStringLiteral("EVR%1").arg(i, 4, 10, QLatin1Char('0'));
+    m.debit = 10;
+    h->store->addMovement(m);
+  }
+  const double gun = toDayCount(ilk.addDays(45));
+  qint64 boy = 0;
+  QIODevice* akis = proxy->RaporGetir(6, 6, rep->Sirano(), hesap, "X", gun, gun, boy);
+  const auto pdf = copyStream(akis, boy);
+  ASSERT_TRUE(pdf.has_value());
+  const QByteArray metin = pdfMetni(*pdf);
+  for (int i = 1; i <= 60; ++i) {
+    const QByteArray evrak = QStringLiteral("EVR%1").arg(i, 4, 10, QLatin1Char('0')).toLatin1();
+    EXPECT_EQ(metin.contains(evrak), i >= 6 && i <= 45) << evrak.constData();
+  }
+  EXPECT_TRUE(metin.contains("450,00")) << "the total of the 45 movements";
+}
