@@ -81,6 +81,8 @@ TForm1::TForm1(Oturum& oturum, GirisPenceresi giris, QWidget* parent)
     : QWidget(parent), oturum_(oturum), giris_(std::move(giris)) {
   setObjectName(QStringLiteral("Form1"));
   kur();
+  // Another customer account chosen: the header follows.
+  connect(&oturum_, &Oturum::bilgiDegisti, this, &TForm1::AnaBilgiAl);
 }
 
 TForm1::~TForm1() = default;

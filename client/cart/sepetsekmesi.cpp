@@ -242,6 +242,7 @@ SepetSekmesi::SepetSekmesi(Cerceve& cerceve, Oturum& oturum)
   // Whoever reloads the cart (an added or changed line, a deletion, an
   // order), the counter and the totals follow.
   connect(&oturum, &Oturum::sepetYenilendi, this, &SepetSekmesi::sepetDegisti);
+  connect(&oturum, &Oturum::bilgiDegisti, this, &SepetSekmesi::cariDegisti);
   SutunGenislikleri();
 }
 
@@ -256,6 +257,16 @@ void SepetSekmesi::sepetDegisti() {
   if (yuklemeSuruyor_) return;  // the reload's continuation does it
   cerceve_.sayfaBasligiYaz(sayfa_, SayacliBaslik(oturum_.sepet().rowCount(), kBaslik));
   SepetToplamHesapla();
+}
+
+void SepetSekmesi::cariDegisti() {
+  // A running task works on the previous customer's cart: the reload comes
+  // after it.
+  if (mesgul_) {
+    bekleyenYenileme_ = true;
+    return;
+  }
+  SepetGetir(oturum_);
 }
 
 void SepetSekmesi::mesgulBasla() {
@@ -277,6 +288,10 @@ void SepetSekmesi::mesgulBitir() {
   for (QAction* a : {ui_.satirDegistir, ui_.satirSil, ui_.hepsiniSil}) a->setEnabled(true);
   if (gifsepet_) gifsepet_->setVisible(false);
   mesgul_ = false;
+  if (bekleyenYenileme_) {
+    bekleyenYenileme_ = false;
+    SepetGetir(oturum_);
+  }
   // The tab was shown again while the task ran: its reload comes now.
   if (bekleyenGosterim_) {
     bekleyenGosterim_ = false;

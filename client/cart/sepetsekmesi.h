@@ -64,6 +64,8 @@ class SepetSekmesi : public QObject {
 
  private:
   void sepetDegisti();
+  // Another customer account was chosen: its cart is loaded.
+  void cariDegisti();
   void mesgulBasla();
   void mesgulBitir();
   void secimleriYaz(int secim);
@@ -77,6 +79,7 @@ class SepetSekmesi : public QObject {
   bool mesgul_ = false;
   bool yuklemeSuruyor_ = false;
   bool bekleyenGosterim_ = false;
+  bool bekleyenYenileme_ = false;  // another customer was chosen while a task ran
   bool beklemeImleci_ = false;
   int bakiyeKontrolleri_ = 0;
   int bakiyeSirasi_ = 0;

@@ -76,6 +76,7 @@ StokListesi::StokListesi(Cerceve& cerceve, Oturum& oturum)
           &StokListesi::SpeedButton1Click);
   connect(&oturum, &Oturum::girisYapildi, this,
           [this] { MusteriTipineUyarla(oturum_.musteriTipi()); });
+  connect(&oturum, &Oturum::bilgiDegisti, this, &StokListesi::CariDegisti);
   StokSutunGenislikleri();
 }
 
@@ -142,6 +143,12 @@ void StokListesi::sonuclandir(bool hata) {
   if (gifstokara_) gifstokara_->setVisible(false);
   suruyor_ = false;
   popupEtkin(true);
+  if (bosaltilacak_) {
+    bosaltilacak_ = false;
+    if (stok_->fieldCount() > 0) stok_->clear();
+    cerceve_.sayfaBasligiYaz(sayfa_, SayacliBaslik(0, kBaslik));
+    return;
+  }
   if (!hata) {
     cerceve_.sayfaBasligiYaz(sayfa_, SayacliBaslik(stok_->rowCount(), kBaslik));
     return;
@@ -172,6 +179,20 @@ void StokListesi::SpeedButton1Click() {
   ui_.cxGrid1->clearFilter();
   BuyukHarfKutusu* araedit = cerceve_.aramaKutusu();
   araedit->clear();
+  araedit->selectAll();
+  araedit->setFocus(Qt::OtherFocusReason);
+}
+
+void StokListesi::CariDegisti() {
+  // A running search fills the dataset on its own thread: it is emptied
+  // when the search ends.
+  if (suruyor_)
+    bosaltilacak_ = true;
+  else if (stok_->rowCount() > 0)
+    stok_->clear();
+  cerceve_.sayfaBasligiYaz(sayfa_, SayacliBaslik(0, kBaslik));
+  cerceve_.sayfayiAc(sayfa_);
+  BuyukHarfKutusu* araedit = cerceve_.aramaKutusu();
   araedit->selectAll();
   araedit->setFocus(Qt::OtherFocusReason);
 }

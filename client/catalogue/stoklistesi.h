@@ -38,6 +38,11 @@ class StokListesi : public QObject {
   bool aramaSuruyor() const { return suruyor_; }
   // The customer-type rules of the list's columns.
   void MusteriTipineUyarla(MusteriTipi tip);
+  // Another customer account was chosen: the rows (priced for the previous
+  // one) go, the caption becomes "0=Stok Listesi", the page is shown and
+  // the search text selected and focused. A search still running is
+  // emptied when it ends.
+  void CariDegisti();
 
  Q_SIGNALS:
   // A double click on a row or "Sepete Ekle": stok() stands on the product.
@@ -62,6 +67,7 @@ class StokListesi : public QObject {
   // Shared with a running search, which may outlive the list.
   std::shared_ptr<DataSet> stok_;
   bool suruyor_ = false;
+  bool bosaltilacak_ = false;  // the running search's rows are a previous customer's
 
   struct Ui {
     Grid* cxGrid1 = nullptr;

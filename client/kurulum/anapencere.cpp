@@ -30,6 +30,25 @@ Sayfa* bosSayfa(Cerceve& cerceve, const SayfaTanimi& tanim) {
 
 }  // namespace
 
+// "Bakiyelerini Göster" of the customer selection: the open balances of the
+// chosen row's account, maximised.
+Tseccari::BakiyeGosterici BakiyeGosterici() {
+  return [](Connection& bag, const TSonucBilgisi& bilgi, QWidget* sahip) {
+    BakiyeleriGoster(bag, bilgi, BakiyeAcilisi::CariSecimi, sahip);
+  };
+}
+
+Tgirisform::CariSecici GiristeCariSecici() {
+  return [](Tgirisform& giris) {
+    return CariSecimiCalistir(&giris, *giris.bagim, *giris.Bilgim, BakiyeGosterici()) ==
+           CariSecimi::Secildi;
+  };
+}
+
+bool ProgramGirisi(QWidget* sahip, Oturum& oturum) {
+  return GirisPenceresiniCalistir(sahip, &oturum.bagc(), &oturum.sbilgi(), GiristeCariSecici());
+}
+
 AnaPencere::AnaPencere(TForm1::GirisPenceresi giris)
     : oturum_(std::make_unique<Oturum>()),
       form_(std::make_unique<TForm1>(*oturum_, std::move(giris))) {
@@ -73,6 +92,17 @@ AnaPencere::AnaPencere(TForm1::GirisPenceresi giris)
                    [&f, &o] { SifreIstegiAc(&f, o.bagc(), o.sbilgi(), BilgisayarIdVer()); });
   // The general menu's "Raporlar".
   QObject::connect(&f, &TForm1::raporlarIstendi, &f, [&f, &o] { RaporlarAc(o, &f); });
+  // "Başka Cari Seç".
+  QObject::connect(&f, &TForm1::cariDegistirIstendi, &f, [this] { CariDegistir(); });
+}
+
+void AnaPencere::CariDegistir() {
+  Oturum& o = *oturum_;
+  if (CariSecimiCalistir(form_.get(), o.bagc(), o.sbilgi(), BakiyeGosterici()) ==
+      CariSecimi::Acilmadi)
+    return;
+  // Also after the close box, which kept the customer.
+  o.bilgiDegistiBildir();
 }
 
 AnaPencere::~AnaPencere() {

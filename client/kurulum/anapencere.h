@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "tform1.h"
+#include "tgirisform.h"
+#include "tseccari.h"
 
 namespace vlm {
 
@@ -18,6 +20,18 @@ class SepetSekmesi;
 class StokListesi;
 class UrunListesi;
 
+// "Bakiyelerini Göster" of the customer selection. Empty for now: the entry
+// does nothing until the open-balances window is put in here.
+Tseccari::BakiyeGosterici BakiyeGosterici();
+
+// The login's customer selection for customer types 1 and 2: the window on
+// the login's connection and record; true only when a customer was chosen.
+Tgirisform::CariSecici GiristeCariSecici();
+
+// The program's login: the login window on the session's connection and
+// login record, with the customer selection.
+bool ProgramGirisi(QWidget* sahip, Oturum& oturum);
+
 class AnaPencere {
  public:
   // Without a login window the frame goes on with the session's login
@@ -27,6 +41,13 @@ class AnaPencere {
   ~AnaPencere();
   AnaPencere(const AnaPencere&) = delete;
   AnaPencere& operator=(const AnaPencere&) = delete;
+
+  // "Başka Cari Seç": the customer selection on the main connection and the
+  // session's login record; then, whatever the window's result, the session
+  // announces the changed login record and every module refreshes itself
+  // (header, cart, stock list). When the window could not be opened nothing
+  // changes.
+  void CariDegistir();
 
   Oturum& oturum() { return *oturum_; }
   TForm1& form() { return *form_; }

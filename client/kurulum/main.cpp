@@ -2,9 +2,7 @@
 #include "anapencere.h"
 #include "istasyon.h"
 #include "seams.h"
-#include "oturum.h"
 #include "stil.h"
-#include "tgirisform.h"
 #include "uygulama.h"
 
 #include <QEvent>
@@ -61,9 +59,7 @@ int main(int argc, char** argv) {
     app.installEventFilter(&bekci);
   }
 
-  vlm::AnaPencere ana([](QWidget* sahip, vlm::Oturum& oturum) {
-    return vlm::GirisPenceresiniCalistir(sahip, &oturum.bagc(), &oturum.sbilgi());
-  });
+  vlm::AnaPencere ana(vlm::ProgramGirisi);
   vlm::TForm1& form = ana.form();
   form.FormCreate();
   form.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());

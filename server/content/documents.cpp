@@ -68,13 +68,15 @@ QByteArray accountSummaryPdf(Store& store, int accountId, const QString& sellerN
   pdf.rule();
   double debit = 0, credit = 0, balance = 0;
   int shown = 0;
-  for (int r = 0; r < t.rowCount(); ++r) {
+  // The movements up to the date (the statement is ordered by date).
+  int upTo = 0;
+  while (upTo < t.rowCount() && t.value(upTo, "TARIH").toDate() <= date) ++upTo;
+  for (int r = 0; r < upTo; ++r) {
     const QDate d = t.value(r, "TARIH").toDate();
-    if (d > date) break;
     debit += t.value(r, "BORC").toDouble();
     credit += t.value(r, "ALACAK").toDouble();
     balance = t.value(r, "BAKIYE").toDouble();
-    if (t.rowCount() - r > 40) continue;  // the last forty movements
+    if (upTo - r > 40) continue;  // the last forty movements up to the date
     pdf.row({day(d), t.value(r, "TURADI").toString(), t.value(r, "EVRAK").toString(),
              turkishMoney(t.value(r, "BORC").toDouble()),
              turkishMoney(t.value(r, "ALACAK").toDouble()), turkishMoney(balance)},

@@ -105,7 +105,22 @@ Caller TServerMethods1::caller(const TSonucBilgisi* record) {
   Caller c;
   c.login = *login;
   c.scope = scopeOf(*login);
-  c.accountId = login->customerType >= 3 ? login->accountId : accountFor(c, record->CARINO());
+  c.accountId = recordAccount(c, record->CARINO());
+  return c;
+}
+
+int TServerMethods1::recordAccount(const Caller& c, int carino) {
+  // Before a representative has chosen a customer his record carries 0; a
+  // dealer's record always his own account (0 is taken as that too).
+  if (carino == 0) return c.login.customerType >= 3 ? c.login.accountId : 0;
+  if (accountFor(c, carino) == carino) return carino;
+  throw Error(QStringLiteral("Bu cari hesap için yetkiniz yok"));
+}
+
+Caller TServerMethods1::deskCaller(const TSonucBilgisi* record) {
+  Caller c = caller(record);
+  if (c.login.customerType >= 3)
+    throw Error(QStringLiteral("Cari seçimi yalnız satış temsilcilerine açıktır"));
   return c;
 }
 
@@ -437,21 +452,21 @@ TServerMethods1::Tablo TServerMethods1::RaporEnCokSatilanStoklar(const TSonucBil
 // ---- Sales representative desk ----
 
 TServerMethods1::Tablo TServerMethods1::CariAra(const TSonucBilgisi* bil, const QString& aranan) {
-  const Caller c = caller(bil);
+  const Caller c = deskCaller(bil);
   return toDataSet(store_.customers(c.scope, 0, foldText(aranan).trimmed()));
 }
 
 TServerMethods1::Tablo TServerMethods1::CariSepetVer(const TSonucBilgisi* bil, int n) {
-  const Caller c = caller(bil);
+  const Caller c = deskCaller(bil);
   return toDataSet(store_.customers(c.scope, n >= 1 && n <= 7 ? n : -1, {}));
 }
 
 int TServerMethods1::SepetSayisi(const TSonucBilgisi* bil) {
-  return store_.customersWithCart(caller(bil).scope);
+  return store_.customersWithCart(deskCaller(bil).scope);
 }
 
 std::unique_ptr<TTusSonuclari> TServerMethods1::TusSonuclariVer(const TSonucBilgisi* bil) {
-  const StatusCounts s = store_.statusCounts(caller(bil).scope);
+  const StatusCounts s = store_.statusCounts(deskCaller(bil).scope);
   auto r = std::make_unique<TTusSonuclari>();
   r->SetAlindi(s.received);
   r->SetOnaylandi(s.approved);
@@ -465,7 +480,8 @@ std::unique_ptr<TTusSonuclari> TServerMethods1::TusSonuclariVer(const TSonucBilg
 QByteArray TServerMethods1::RaporGetir(int raporno, int, int idno, int carino,
                                        const QString& saticiadi, double tarih1, double tarih2) {
   const auto user = store_.user(idno);
-  if (!user || !user->active) return {};
+  // The desk's reports: representatives and managers only.
+  if (!user || !user->active || user->customerType >= 3) return {};
   Login l;
   l.customerType = user->customerType;
   l.accountId = user->accountId;

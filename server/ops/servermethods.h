@@ -119,13 +119,22 @@ class TServerMethods1 {
                            const QString& kargoambar, const QString& konu);
 
   // The caller of a login record: its user must exist, be active and have
-  // the record's name and password. Raises vlm::Error otherwise.
+  // the record's name and password, and the record's CARINO must be an
+  // account the user may work for (a dealer's own, or 0; for types 1 and 2
+  // one in his scope, or 0 before he has chosen one). Raises vlm::Error
+  // otherwise.
   Caller caller(const TSonucBilgisi* record);
+  // The same for the representative's desk, which types 1 and 2 alone use:
+  // a dealer is refused.
+  Caller deskCaller(const TSonucBilgisi* record);
 
  private:
   QDate today() const;
   // The account `carino` when the caller may work for it, else 0.
   int accountFor(const Caller& c, int carino);
+  // The account of the login record's CARINO; refused with vlm::Error when
+  // the caller may not work for it.
+  int recordAccount(const Caller& c, int carino);
   Tablo products(Table t, int accountId, int customerType, bool campaignList);
   int changeBalance(const TSonucBilgisi* k, int siparissirano, double newBalance);
   // A request or mail into the outbox; 1 when stored.

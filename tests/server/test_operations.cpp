@@ -367,12 +367,12 @@ TEST_F(Operations, CountersAgreeWithTheData) {
       sum += all->intValue(r, all->fieldIndex(QString::fromLatin1(columns[i])));
     EXPECT_EQ(states[i], sum) << columns[i];
   }
-  // A representative sees only his own customers; a dealer only himself.
+  // A representative sees only his own customers; a dealer none.
   auto rep = h->login(*conn, h->user(1));
   const int repCustomers = fromReader(proxy->CariAra(copy(*rep), QString()))->rowCount();
   EXPECT_GT(repCustomers, 0);
   EXPECT_LT(repCustomers, all->rowCount());
-  EXPECT_EQ(fromReader(proxy->CariAra(copy(*dealer), QString()))->rowCount(), 1);
+  EXPECT_THROW(proxy->CariAra(copy(*dealer), QString()), vlm::Error);
   auto found = fromReader(proxy->CariAra(copy(*manager), dealer->CariAdi().left(5).toLower()));
   EXPECT_GE(found->rowCount(), 1);
 }
