@@ -45,6 +45,7 @@
 #include "stoklistesi.h"
 #include "tgirisform.h"
 #include "tonaysip.h"
+#include "bakiyesiparisler.h"
 #include "tseccari.h"
 #include "urunlistesi.h"
 #include "tstokayarinti.h"
@@ -579,6 +580,41 @@ class SeccariTest : public QObject {
     QCOMPARE(verilen[0].second, QStringLiteral("vlm::Tseccari"));
     QCOMPARE(verilenBag, bag_.get());
     QCOMPARE(toObjectForm(bilgi_.get()), toObjectForm(&once));
+  }
+
+  // Through the program's own hook: the open balances of the row's account,
+  // maximised, with the columns the customer selection shows.
+  void balancesOpenForTheRowsAccount() {
+    int satirCarino = 0;
+    QStringList gorunen;
+    bool buyuk = false;
+    int satir = -1;
+    Sahne sahne;
+    sahne.seccari = [&](Tseccari& d) {
+      QTest::mouseClick(bul<QToolButton>(&d, "sBitBtn2"), Qt::LeftButton);
+      Grid* g = grid(d);
+      g->setFocusedRow(g->shownRow(1));
+      satirCarino = tamsayi(d.CARILER(), g->shownRow(1), u"CARINO");
+      eylem(d, "B1")->trigger();
+      return int(QDialog::Rejected);
+    };
+    sahne.diger = [&](QDialog& d) {
+      if (auto* b = qobject_cast<Tbakiyesiparisler*>(&d)) {
+        buyuk = b->windowState() & Qt::WindowMaximized;
+        gorunen = grid(*b)->visibleFields();
+        satir = b->bakiyesepet().rowCount();
+      }
+      return int(QDialog::Rejected);
+    };
+    ac(sahne, BakiyeGosterici());
+    QCOMPARE(sahne.siniflar,
+             QStringList({QStringLiteral("vlm::Tseccari"), QStringLiteral("vlm::Tbakiyesiparisler")}));
+    QVERIFY(buyuk);
+    for (const char* a : {"ELDEKI", "ALINANSIPARIS", "VERILENSIPARIS"})
+      QVERIFY2(gorunen.contains(QString::fromLatin1(a)), a);
+    QVERIFY(!gorunen.contains(QStringLiteral("ILKFIYAT")));  // a type-1 representative
+    QVERIFY(satir > 0);
+    QCOMPARE(satir, s_->h().methods->BakiyelerVer2(satirCarino)->rowCount());
   }
 
   // ---- The openers -------------------------------------------------------------
