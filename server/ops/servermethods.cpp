@@ -197,17 +197,21 @@ TServerMethods1::Tablo TServerMethods1::StokAraGetir(const QString& kod,
   const Caller c = caller(bilgi);
   const QString folded = foldText(kod).trimmed();
   return products(store_.searchProducts(folded, compactText(kod), options_.searchLimit),
-                  c.accountId, c.login.customerType, false);
+                  c.accountId, store_.accountCustomerType(c.accountId), false);
 }
 
+// Every list prices by the account's own type, whoever asks: what a list
+// shows is what the cart stores for that account.
 TServerMethods1::Tablo TServerMethods1::YenilerVer2(int carino) {
-  return products(store_.newProducts(), carino, 3, false);
+  return products(store_.newProducts(), carino, store_.accountCustomerType(carino), false);
 }
 
-TServerMethods1::Tablo TServerMethods1::KampanyaliVer2(int cario, int satici) {
+TServerMethods1::Tablo TServerMethods1::KampanyaliVer2(int cario, int) {
+  // The type sent is not trusted: the account's own decides.
+  const int tip = store_.accountCustomerType(cario);
   Table t = store_.campaignProducts();
-  if (satici == 4) t.rows.clear();  // retail dealers have no campaign list
-  return products(std::move(t), cario, satici, true);
+  if (tip == 4) t.rows.clear();  // retail dealers have no campaign list
+  return products(std::move(t), cario, tip, true);
 }
 
 // ---- Cart ----
@@ -223,7 +227,8 @@ int TServerMethods1::SepetEkle2(const TSonucBilgisi* bilgim, int carino, int sto
   const int account = accountFor(c, carino);
   const auto product = store_.product(stokno);
   if (account == 0 || !product || !finiteIn(miktar, 1e-9, kMaxQuantity)) return 0;
-  const bool campaign = product->campaignPrice > 0 && c.login.customerType != 4;
+  // The account's own type decides, as in the lists.
+  const bool campaign = product->campaignPrice > 0 && store_.accountCustomerType(account) != 4;
   CartLine line;
   line.accountId = account;
   line.productId = stokno;

@@ -636,6 +636,13 @@ class SqliteStore final : public Store {
                  q.value(3).toDouble()};
   }
 
+  int accountCustomerType(int accountId) override {
+    Sql q(db(), QStringLiteral("SELECT customer_type FROM users WHERE account_id = ? AND "
+                               "customer_type IN (3, 4) ORDER BY id LIMIT 1"));
+    q.bind(accountId).exec();
+    return q.next() ? q.value(0).toInt() : 3;
+  }
+
   bool accountInScope(int accountId, const Scope& scope) override {
     Sql q(db(),
           QStringLiteral("SELECT 1 FROM accounts a WHERE a.id = ? AND ") + scopeCondition(scope));

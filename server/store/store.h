@@ -247,6 +247,9 @@ class Store {
                                const QString& publicIp) = 0;
   virtual std::optional<AccountCard> accountCard(int accountId) = 0;
   virtual std::optional<Rates> accountDiscounts(int accountId) = 0;
+  // The account's own customer type: that of its dealer user (3 or 4); 3
+  // for an account without one.
+  virtual int accountCustomerType(int accountId) = 0;
   virtual bool accountInScope(int accountId, const Scope& scope) = 0;
 
   // ---- Catalogue ----

@@ -552,3 +552,50 @@ TEST_F(Operations, OrderHistoryAndStockMovements) {
   EXPECT_GT(fromPacket(proxy->KampanyaliVer2(account(), 3))->rowCount(), 0);
   EXPECT_EQ(fromPacket(proxy->KampanyaliVer2(account(), 4))->rowCount(), 0);
 }
+
+// What a list shows is what the cart stores, for every type of account and
+// every list: the campaign price for a dealer, the list price with the
+// account's discounts for a retail dealer (type 4) — whichever type the
+// campaign list is asked with.
+TEST_F(Operations, ListPriceIsTheCartPriceForEveryTypeAndList) {
+  for (const int tip : {3, 4}) {
+    auto bilgi = h->login(*conn, h->user(tip));
+    const int hesap = bilgi->CARINO();
+    struct Liste {
+      const char* ad;
+      std::unique_ptr<DataSet> satirlar;
+    };
+    Liste listeler[] = {
+        {"search", fromPacket(proxy->StokAraGetir(QStringLiteral("A"), copy(*bilgi)))},
+        {"new", fromPacket(proxy->YenilerVer2(hesap))},
+        {"campaign, asked as 3", fromPacket(proxy->KampanyaliVer2(hesap, 3))},
+        {"campaign, asked as 4", fromPacket(proxy->KampanyaliVer2(hesap, 4))},
+    };
+    // A retail dealer's campaign list is empty however it is asked for.
+    EXPECT_EQ(listeler[2].satirlar->rowCount() == 0, tip == 4) << tip;
+    EXPECT_EQ(listeler[3].satirlar->rowCount(), listeler[2].satirlar->rowCount()) << tip;
+    int kampanyali = 0;
+    for (Liste& l : listeler) {
+      DataSet& d = *l.satirlar;
+      for (int r = 0; r < std::min(d.rowCount(), 6); ++r) {
+        proxy->SepetHepsiniSil(copy(*bilgi));
+        const int urun = d.intValue(r, d.fieldIndex(u"STOK_STOKNO"));
+        const double fiyat = d.floatValue(r, d.fieldIndex(u"FIYAT"));
+        const double net = d.floatValue(r, d.fieldIndex(u"NETFIYAT"));
+        kampanyali += d.intValue(r, d.fieldIndex(u"K"));
+        ASSERT_EQ(proxy->SepetEkle2(copy(*bilgi), hesap, urun, "x", "y", 1, 20, fiyat, 0,
+                                    bilgi->Sirano(), 0, 0, 0, 0),
+                  1);
+        auto sepet = fromPacket(proxy->SepetVer2(hesap));
+        ASSERT_EQ(sepet->rowCount(), 1);
+        EXPECT_DOUBLE_EQ(sepet->floatValue(0, sepet->fieldIndex(u"BIRIMFIYAT")), fiyat)
+            << "type " << tip << ", " << l.ad << ", product " << urun;
+        EXPECT_DOUBLE_EQ(sepet->floatValue(0, sepet->fieldIndex(u"NETBIRIMFIYAT")), net)
+            << "type " << tip << ", " << l.ad << ", product " << urun;
+      }
+    }
+    // A dealer's lists hold campaign rows; a retail dealer's none.
+    EXPECT_EQ(kampanyali > 0, tip == 3) << tip;
+    proxy->SepetHepsiniSil(copy(*bilgi));
+  }
+}
