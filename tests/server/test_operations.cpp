@@ -349,7 +349,8 @@ TEST_F(Operations, CountersAgreeWithTheData) {
   EXPECT_EQ(balon->intValue(0, 2), fromPacket(proxy->KampanyaliVer2(account(), 3))->rowCount());
   EXPECT_EQ(balon->intValue(0, 3), proxy->AcilisReklamAdet());
   EXPECT_EQ(balon->floatValue(0, 4), fromReader(proxy->BakiyelerVer2(account()))->rowCount());
-  EXPECT_EQ(fromPacket(proxy->KampanyaliVer2(account(), 4))->rowCount(), 0);
+  // The type sent is ignored: the dealer's account keeps its campaign list.
+  EXPECT_EQ(fromPacket(proxy->KampanyaliVer2(account(), 4))->rowCount(), balon->intValue(0, 2));
 
   auto manager = h->login(*conn, h->user(2));
   const int withCart = proxy->SepetSayisi(copy(*manager));
@@ -547,10 +548,10 @@ TEST_F(Operations, OrderHistoryAndStockMovements) {
   auto none = fromPacket(proxy->StokHareketVer(account(), 99999999));
   EXPECT_EQ(none->rowCount(), 0);
   EXPECT_GT(none->fieldCount(), 0);
-  // New and campaign products are there; type 4 has no campaign list.
+  // New and campaign products are there (a retail dealer's campaign list is
+  // empty: ListPriceIsTheCartPriceForEveryTypeAndList).
   EXPECT_GT(fromPacket(proxy->YenilerVer2(account()))->rowCount(), 0);
   EXPECT_GT(fromPacket(proxy->KampanyaliVer2(account(), 3))->rowCount(), 0);
-  EXPECT_EQ(fromPacket(proxy->KampanyaliVer2(account(), 4))->rowCount(), 0);
 }
 
 // What a list shows is what the cart stores, for every type of account and
