@@ -1,5 +1,9 @@
 #include "registration.h"
 
+#include <QtGlobal>
+
+#include "error.h"
+
 namespace vlm::server {
 
 namespace {
@@ -15,8 +19,20 @@ void table(Call& c, const std::unique_ptr<DataSet>& t) {
 }  // namespace
 
 void registerOperations(RpcServer& server, TServerMethods1& m) {
+  // The operations' own errors (vlm::Error) go to the caller as they are;
+  // anything else (the database's error with its statement, a path) is
+  // logged here and the caller gets a short text.
   auto on = [&server](const char* name, Handler h) {
-    server.registerOperation(QString::fromLatin1(name), std::move(h));
+    server.registerOperation(QString::fromLatin1(name), [name, h = std::move(h)](Call& c) {
+      try {
+        h(c);
+      } catch (const Error&) {
+        throw;
+      } catch (const std::exception& e) {
+        qWarning("%s: %s", name, e.what());
+        throw Error(QStringLiteral("Sunucuda bir hata oluştu, işlem yapılamadı."));
+      }
+    });
   };
   using R = TSonucBilgisi;
 

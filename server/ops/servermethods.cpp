@@ -34,6 +34,13 @@ double rate(double v) {
 constexpr double kMaxQuantity = 100000;
 constexpr double kMaxPrice = 1e9;
 constexpr int kMaxNote = 2000;
+// The longest search text (products and customers); a longer one is refused.
+constexpr int kMaxSearch = 250;
+
+void aramaSiniri(const QString& metin) {
+  if (metin.size() > kMaxSearch)
+    throw Error(QStringLiteral("Arama metni çok uzun (en çok %1 karakter).").arg(kMaxSearch));
+}
 
 Scope scopeOf(const Login& l) {
   switch (l.customerType) {
@@ -194,6 +201,7 @@ TServerMethods1::Tablo TServerMethods1::products(Table t, int accountId, int cus
 
 TServerMethods1::Tablo TServerMethods1::StokAraGetir(const QString& kod,
                                                      const TSonucBilgisi* bilgi) {
+  aramaSiniri(kod);
   const Caller c = caller(bilgi);
   const QString folded = foldText(kod).trimmed();
   return products(store_.searchProducts(folded, compactText(kod), options_.searchLimit),
@@ -457,8 +465,13 @@ TServerMethods1::Tablo TServerMethods1::RaporEnCokSatilanStoklar(const TSonucBil
 // ---- Sales representative desk ----
 
 TServerMethods1::Tablo TServerMethods1::CariAra(const TSonucBilgisi* bil, const QString& aranan) {
+  aramaSiniri(aranan);
   const Caller c = deskCaller(bil);
-  return toDataSet(store_.customers(c.scope, 0, foldText(aranan).trimmed()));
+  const QString katlanmis = foldText(aranan).trimmed();
+  // A text of control characters only finds nothing (an empty one lists all).
+  if (katlanmis.isEmpty() && !aranan.trimmed().isEmpty())
+    return toDataSet(store_.customers(c.scope, -1, {}));
+  return toDataSet(store_.customers(c.scope, 0, katlanmis));
 }
 
 TServerMethods1::Tablo TServerMethods1::CariSepetVer(const TSonucBilgisi* bil, int n) {

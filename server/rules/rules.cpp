@@ -8,6 +8,9 @@ QString foldText(const QString& text) {
   QString out;
   out.reserve(text.size());
   for (QChar c : text) {
+    // Control characters (NUL among them) are no part of a search: a
+    // pattern must never be cut short by one.
+    if (c.category() == QChar::Other_Control) continue;
     switch (c.unicode()) {
       case 0x011F:
       case 0x011E: out += QLatin1Char('G'); break;

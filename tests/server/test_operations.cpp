@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include "daycount.h"
 #include "error.h"
@@ -599,4 +601,66 @@ TEST_F(Operations, ListPriceIsTheCartPriceForEveryTypeAndList) {
     EXPECT_EQ(kampanyali > 0, tip == 3) << tip;
     proxy->SepetHepsiniSil(copy(*bilgi));
   }
+}
+
+// Control characters are no part of a search: a NUL never turns a search
+// into "everything", and a text of control characters only finds nothing.
+TEST_F(Operations, ControlCharactersInASearchFindNothingMore) {
+  auto rep = h->login(*conn, h->user(1));
+  const auto urunler = [&](const QString& metin) {
+    return fromPacket(proxy->StokAraGetir(metin, copy(*dealer)))->rowCount();
+  };
+  const auto cariler = [&](const QString& metin) {
+    return fromReader(proxy->CariAra(copy(*rep), metin))->rowCount();
+  };
+  const QString nul(QChar(0));
+  const int fren = urunler(QStringLiteral("FREN"));
+  ASSERT_GT(fren, 0);
+  EXPECT_LT(fren, urunler(QStringLiteral("A")));
+  struct Case {
+    QString metin;
+    int urun;
+  };
+  const Case cases[] = {
+      {nul, 0},
+      {nul + nul + QStringLiteral("\t\x01"), 0},
+      {QStringLiteral("FR") + nul + QStringLiteral("EN"), fren},
+      {QStringLiteral("FREN") + nul, fren},
+  };
+  for (const Case& c : cases) EXPECT_EQ(urunler(c.metin), c.urun) << c.metin.toStdString();
+  EXPECT_EQ(cariler(nul), 0);
+  EXPECT_GT(cariler(QString()), 0);  // the empty text still lists them all
+}
+
+// A search text over the cap is refused with a short Turkish text; an
+// error of the database reaches the caller without its statement.
+TEST(OperationErrors, NoStatementOrPathReachesTheCaller) {
+  ServerHarness own;
+  auto c = own.connect();
+  TServerMethods1Client p(c.get());
+  auto bilgi = own.login(*c, own.user(3));
+  EXPECT_EQ(fromPacket(p.StokAraGetir(QString(250, QLatin1Char('Z')), copy(*bilgi)))->rowCount(),
+            0);
+  try {
+    p.StokAraGetir(QString(251, QLatin1Char('Z')), copy(*bilgi));
+    FAIL() << "an over-long search was served";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.message(), QStringLiteral("Arama metni çok uzun (en çok 250 karakter)."));
+  }
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("yik"));
+    db.setDatabaseName(own.dir.filePath(QStringLiteral("sunucu.db")));
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE announcements")));
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("yik"));
+  try {
+    p.AcilisReklamAdet();
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.message(), QStringLiteral("Sunucuda bir hata oluştu, işlem yapılamadı."));
+    EXPECT_FALSE(e.message().contains(QStringLiteral("SELECT"), Qt::CaseInsensitive));
+  }
+  EXPECT_TRUE(c->isOpen());
 }
