@@ -6,11 +6,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHostAddress>
+#include <QHostInfo>
 #include <QStandardPaths>
 #include <cstdio>
+#include <memory>
 
 #include "content/demo.h"
 #include "error.h"
+#include "mail/delivery.h"
 #include "ops/registration.h"
 #include "web/website.h"
 
@@ -50,8 +53,19 @@ int main(int argc, char** argv) {
       "customer-type", "Kaydedilen kullanıcının müşteri tipi 1-4 (3).", "tip", "3");
   const QCommandLineOption installer("installer", "/exe/VLMSetup.exe olarak sunulacak dosya.",
                                      "dosya");
-  cli.addOptions(
-      {port, webPort, address, webHost, database, noDemo, registerId, customerType, installer});
+  const QCommandLineOption smtpHost(
+      "smtp-host", "Giden kutusunu gönderecek SMTP sunucusu (yoksa posta kutuda bekler).",
+      "adres");
+  const QCommandLineOption smtpPort("smtp-port", "SMTP sunucusunun portu (25).", "port", "25");
+  const QCommandLineOption smtpStartTls("smtp-starttls", "SMTP bağlantısını STARTTLS ile şifrele.");
+  const QCommandLineOption smtpUser(
+      "smtp-user", "SMTP kullanıcı adı; şifresi VLM_SMTP_PASSWORD ortam değişkeninden.", "ad");
+  const QCommandLineOption mailFrom("mail-from", "Gönderen adresi (vlm-server@<makine adı>).",
+                                    "adres");
+  const QCommandLineOption mailTo("mail-to", "Alıcı adresi (varsayılan: mail.to ayarı).",
+                                  "adres");
+  cli.addOptions({port, webPort, address, webHost, database, noDemo, registerId, customerType,
+                  installer, smtpHost, smtpPort, smtpStartTls, smtpUser, mailFrom, mailTo});
   cli.process(app);
 
   QString dbPath = cli.value(database);
@@ -79,12 +93,42 @@ int main(int argc, char** argv) {
       return 0;
     }
 
-    TServerMethods1 methods(*store);
+    // The mail delivery outlives the two sides that wake it.
+    std::unique_ptr<mail::MailDelivery> delivery;
+    const auto outboxChanged = [&delivery] {
+      if (delivery) delivery->wake();
+    };
+    QString mailText = QStringLiteral("Posta: SMTP sunucusu verilmedi, giden kutusunda bekler\n");
+    if (cli.isSet(smtpHost)) {
+      mail::RelayOptions relay;
+      relay.host = cli.value(smtpHost).trimmed();
+      bool portOk = false;
+      relay.port = cli.value(smtpPort).toInt(&portOk);
+      if (!portOk) relay.port = 0;
+      relay.startTls = cli.isSet(smtpStartTls);
+      relay.user = cli.value(smtpUser);
+      relay.password = qEnvironmentVariable("VLM_SMTP_PASSWORD");
+      relay.from = cli.isSet(mailFrom)
+                       ? cli.value(mailFrom).trimmed()
+                       : QStringLiteral("vlm-server@") + QHostInfo::localHostName();
+      relay.to = cli.value(mailTo).trimmed();
+      delivery = std::make_unique<mail::MailDelivery>(*store, relay);
+      mailText = QStringLiteral("Posta: smtp://%1:%2%3, gönderen %4, alıcı %5\n")
+                     .arg(relay.host)
+                     .arg(relay.port)
+                     .arg(relay.startTls ? QStringLiteral(" (STARTTLS)") : QString())
+                     .arg(relay.from,
+                          relay.to.isEmpty() ? QStringLiteral("mail.to ayarı") : relay.to);
+    }
+
+    TServerMethods1::Options methodOptions;
+    methodOptions.outboxChanged = outboxChanged;
+    TServerMethods1 methods(*store, methodOptions);
     RpcServer rpc;
     registerOperations(rpc, methods);
     rpc.listen(cli.value(address), quint16(cli.value(port).toUShort()));
 
-    WebSite web(*store, {cli.value(installer)});
+    WebSite web(*store, {cli.value(installer), outboxChanged});
     const QString host = cli.isSet(webHost) ? cli.value(webHost) : cli.value(address);
     const quint16 webBound = web.listen(QHostAddress(host), quint16(cli.value(webPort).toUShort()));
     if (webBound == 0)
@@ -94,7 +138,8 @@ int main(int argc, char** argv) {
               .arg(dbPath, cli.value(address))
               .arg(rpc.port())
               .arg(host)
-              .arg(webBound));
+              .arg(webBound) +
+          mailText);
     return app.exec();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vlm-server: %s\n", e.what());
