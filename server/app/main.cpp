@@ -7,9 +7,12 @@
 #include <QDir>
 #include <QHostAddress>
 #include <QHostInfo>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <csignal>
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 #include "content/demo.h"
 #include "error.h"
@@ -21,6 +24,26 @@ using namespace vlm;
 using namespace vlm::server;
 
 namespace {
+
+// SIGTERM and SIGINT end the event loop, so the server stops as after a
+// quit: the listeners close and the mail delivery ends its transfer.
+int gSignalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const auto n = ::write(gSignalPipe[1], &byte, 1);
+}
+
+void quitOnSignals(QCoreApplication& app) {
+  if (::pipe(gSignalPipe) != 0) return;
+  auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, &app);
+  QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
+  struct sigaction sa = {};
+  sa.sa_handler = onSignal;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(SIGTERM, &sa, nullptr);
+  ::sigaction(SIGINT, &sa, nullptr);
+}
 
 void print(const QString& text) {
   std::fputs(text.toUtf8().constData(), stdout);
@@ -140,6 +163,7 @@ int main(int argc, char** argv) {
               .arg(host)
               .arg(webBound) +
           mailText);
+    quitOnSignals(app);
     return app.exec();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vlm-server: %s\n", e.what());
