@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
       relay.host = cli.value(smtpHost).trimmed();
       bool portOk = false;
       relay.port = cli.value(smtpPort).toInt(&portOk);
-      if (!portOk) relay.port = 0;
+      if (!portOk || relay.port < 1 || relay.port > 65535)
+        throw Error(QStringLiteral("SMTP portu geçersiz: %1").arg(cli.value(smtpPort)));
       relay.startTls = cli.isSet(smtpStartTls);
       relay.user = cli.value(smtpUser);
       relay.password = qEnvironmentVariable("VLM_SMTP_PASSWORD");
