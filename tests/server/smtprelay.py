@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """An SMTP relay on loopback for the mail tests (aiosmtpd).
 
-    smtprelay.py DIR PORT
+    smtprelay.py DIR PORT [USER PASSWORD]
 
 Listens on 127.0.0.1:PORT (0: a free port), prints "READY <port>" when it
 listens, and answers each mail as the file DIR/mode says at that moment:
@@ -9,7 +9,9 @@ listens, and answers each mail as the file DIR/mode says at that moment:
 (451), "drop" (closes the connection after the whole message, before its
 answer), "stall" (never answers). Each accepted mail is written to
 DIR/mail-NNNN.json: envelope, raw header lines, the subject and the body
-decoded by Python's own mail package, and the longest line.
+decoded by Python's own mail package, and the longest line. With USER and
+PASSWORD it takes mail only after a login with them (on the plain
+connection: the test has no certificate).
 """
 import asyncio
 import email
@@ -17,8 +19,9 @@ import email.header
 import json
 import os
 import sys
+import warnings
 
-from aiosmtpd.smtp import SMTP
+from aiosmtpd.smtp import SMTP, AuthResult
 
 
 class Recorder:
@@ -80,11 +83,23 @@ class Recorder:
         os.replace(path + ".tmp", path)
 
 
-async def main(folder, port):
+def login(user, password):
+    def check(server, session, envelope, mechanism, data):
+        ok = data.login.decode() == user and data.password.decode() == password
+        return AuthResult(success=ok)
+    return check
+
+
+async def main(folder, port, credentials):
     recorder = Recorder(folder)
     loop = asyncio.get_running_loop()
+    options = {"enable_SMTPUTF8": True}
+    if credentials:
+        warnings.filterwarnings("ignore", "Requiring AUTH while not requiring TLS")
+        options.update(auth_required=True, auth_require_tls=False,
+                       authenticator=login(*credentials))
     server = await loop.create_server(
-        lambda: SMTP(recorder, enable_SMTPUTF8=True), "127.0.0.1", port)
+        lambda: SMTP(recorder, **options), "127.0.0.1", port)
     print("READY %d" % server.sockets[0].getsockname()[1], flush=True)
     # Ends when the test closes our standard input or kills us.
     await loop.run_in_executor(None, sys.stdin.read)
@@ -92,4 +107,4 @@ async def main(folder, port):
 
 
 if __name__ == "__main__":
-    asyncio.run(main(sys.argv[1], int(sys.argv[2])))
+    asyncio.run(main(sys.argv[1], int(sys.argv[2]), sys.argv[3:5]))

@@ -55,9 +55,12 @@ quint16 freePort() {
 // read back from the folder where it writes each accepted mail.
 class Relay {
  public:
-  explicit Relay(quint16 port = 0) {
+  // With `login` ({user, password}) it takes mail only after that login.
+  explicit Relay(quint16 port = 0, const QStringList& login = {}) {
     process_.setProgram(QStringLiteral("/usr/bin/python3"));
-    process_.setArguments({QStringLiteral(VLM_SMTPRELAY), dir_.path(), QString::number(port)});
+    process_.setArguments(QStringList{QStringLiteral(VLM_SMTPRELAY), dir_.path(),
+                                      QString::number(port)} +
+                          login);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start();
     QDeadlineTimer deadline(15s);
@@ -115,9 +118,12 @@ struct Server {
   std::mutex logMutex;
   QStringList log;
 
-  Server(const QString& dbPath, quint16 relayPort, bool serve = false) {
+  Server(const QString& dbPath, quint16 relayPort, bool serve = false,
+         const QStringList& login = {}) {
     store = openSqliteStore(dbPath);
     mail::RelayOptions o;
+    o.user = login.value(0);
+    o.password = login.value(1);
     o.host = QStringLiteral("127.0.0.1");
     o.port = relayPort;
     o.from = QStringLiteral("b2b@velmora.example");
@@ -362,6 +368,23 @@ TEST_F(Mail, WhatTheRelayDidNotAcceptStaysQueuedAndIsRetried) {
   ASSERT_TRUE(relay.waitForMails(5));
   EXPECT_EQ(subjects(relay.mails()),
             (QStringList{"refuse5", "refuse4", "drop", "stall", "son"}));
+}
+
+// A relay that wants a login: a wrong password leaves the mail queued, the
+// server started again with the right one delivers it.
+TEST_F(Mail, TheRelayLoginIsSent) {
+  Relay relay(0, {QStringLiteral("b2b"), QStringLiteral("Gizli-Sifre 1")});
+  {
+    Server wrong(db(), relay.port(), false, {QStringLiteral("b2b"), QStringLiteral("yanlis")});
+    wrong.queue(QStringLiteral("Girişli"));
+    ASSERT_TRUE(waitUntil([&] { return wrong.delivery->failures() >= 2; }));
+    EXPECT_EQ(wrong.queued(), 1);
+  }
+  EXPECT_TRUE(relay.mails().isEmpty());
+  Server right(db(), relay.port(), false, {QStringLiteral("b2b"), QStringLiteral("Gizli-Sifre 1")});
+  ASSERT_TRUE(relay.waitForMails(1));
+  EXPECT_EQ(subjects(relay.mails()), QStringList{QStringLiteral("Girişli")});
+  EXPECT_TRUE(waitUntil([&] { return right.queued() == 0; }));
 }
 
 // Texts beyond their limits and NUL characters are refused with a clear
