@@ -86,7 +86,7 @@ class Recorder:
 def login(user, password):
     def check(server, session, envelope, mechanism, data):
         ok = data.login.decode() == user and data.password.decode() == password
-        return AuthResult(success=ok)
+        return AuthResult(success=ok, handled=False)
     return check
 
 
