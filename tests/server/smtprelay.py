@@ -7,7 +7,7 @@ Listens on 127.0.0.1:PORT (0: a free port), prints "READY <port>" when it
 listens, and answers each mail as the file DIR/mode says at that moment:
 "accept" (also when there is no such file), "refuse5" (554), "refuse4"
 (451), "drop" (closes the connection after the whole message, before its
-answer), "stall" (never answers). Each accepted mail is written to
+answer), "stall" (never answers; adds a line to DIR/stalled). Each accepted mail is written to
 DIR/mail-NNNN.json: envelope, raw header lines, the subject and the body
 decoded by Python's own mail package, and the longest line. With USER and
 PASSWORD it takes mail only after a login with them (on the plain
@@ -46,6 +46,8 @@ class Recorder:
             server.transport.abort()
             await asyncio.sleep(3600)
         if mode == "stall":
+            with open(os.path.join(self.folder, "stalled"), "a") as f:
+                f.write("1\n")
             await asyncio.sleep(3600)
         self.record(envelope)
         return "250 OK"

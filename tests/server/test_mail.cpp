@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -98,6 +99,11 @@ class Relay {
     }
     return list;
   }
+  // Messages the relay has left without an answer ("stall").
+  int stalled() const {
+    QFile f(dir_.filePath(QStringLiteral("stalled")));
+    return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
+  }
   bool waitForMails(int n, std::chrono::milliseconds timeout = 10s) const {
     return waitUntil([&] { return mails().size() >= n; }, timeout);
   }
@@ -119,7 +125,7 @@ struct Server {
   QStringList log;
 
   Server(const QString& dbPath, quint16 relayPort, bool serve = false,
-         const QStringList& login = {}) {
+         const QStringList& login = {}, std::chrono::milliseconds transferTimeout = 1500ms) {
     store = openSqliteStore(dbPath);
     mail::RelayOptions o;
     o.user = login.value(0);
@@ -129,7 +135,7 @@ struct Server {
     o.from = QStringLiteral("b2b@velmora.example");
     o.to = QStringLiteral("siparis@velmora.example");
     o.connectTimeout = 2s;
-    o.transferTimeout = 1500ms;
+    o.transferTimeout = transferTimeout;
     o.firstRetry = 100ms;
     o.longestRetry = 400ms;
     o.idleLook = 10min;  // a new entry is sent within the tests only when it wakes the worker
@@ -368,6 +374,30 @@ TEST_F(Mail, WhatTheRelayDidNotAcceptStaysQueuedAndIsRetried) {
   ASSERT_TRUE(relay.waitForMails(5));
   EXPECT_EQ(subjects(relay.mails()),
             (QStringList{"refuse5", "refuse4", "drop", "stall", "son"}));
+}
+
+// Stopping the server while the relay holds back its answer ends the
+// transfer at once, long before its timeout; the mail stays queued and the
+// next start delivers it.
+TEST_F(Mail, StoppingDuringATransferKeepsTheMailQueued) {
+  Relay relay;
+  relay.answer("stall");
+  {
+    Server server(db(), relay.port(), false, {}, 60s);
+    server.queue(QStringLiteral("Yarıda kalan"));
+    ASSERT_TRUE(waitUntil([&] { return relay.stalled() == 1; }));
+    QElapsedTimer stopping;
+    stopping.start();
+    server.delivery->stop();
+    EXPECT_LT(stopping.elapsed(), 5000);
+    EXPECT_EQ(server.queued(), 1);
+    EXPECT_EQ(server.delivery->delivered(), 0);
+  }
+  relay.answer("accept");
+  Server next(db(), relay.port());
+  ASSERT_TRUE(relay.waitForMails(1));
+  EXPECT_EQ(subjects(relay.mails()), QStringList{QStringLiteral("Yarıda kalan")});
+  EXPECT_TRUE(waitUntil([&] { return next.queued() == 0; }));
 }
 
 // A relay that wants a login: a wrong password leaves the mail queued, the
