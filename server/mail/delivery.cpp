@@ -2,13 +2,13 @@
 
 #include <curl/curl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 #include "error.h"
 #include "message.h"
@@ -68,8 +68,7 @@ QString checkOptions(const RelayOptions& o) {
     if (c.unicode() <= 0x20 || c.unicode() >= 0x7f || c == QLatin1Char('/') ||
         c == QLatin1Char('@') || c == QLatin1Char('?') || c == QLatin1Char('#'))
       return QStringLiteral("SMTP sunucusunun adı geçersiz: %1").arg(o.host);
-  if (o.port < 1 || o.port > 65535)
-    return QStringLiteral("SMTP portu geçersiz: %1").arg(o.port);
+  if (o.port < 1 || o.port > 65535) return QStringLiteral("SMTP portu geçersiz: %1").arg(o.port);
   if (!isPlainAddress(o.from))
     return QStringLiteral("Gönderen adresi geçersiz: \"%1\"").arg(o.from);
   if (!o.to.isEmpty() && !isPlainAddress(o.to))
@@ -89,7 +88,9 @@ MailDelivery::MailDelivery(Store& store, RelayOptions options)
   thread_ = std::thread([this] { run(); });
 }
 
-MailDelivery::~MailDelivery() { stop(); }
+MailDelivery::~MailDelivery() {
+  stop();
+}
 
 void MailDelivery::wake() {
   {
@@ -237,10 +238,10 @@ QString MailDelivery::send(const OutboxEntry& entry, const QString& to, bool& re
 
   Upload upload{composeMessage(entry, options_.from, to), 0};
   const bool v6 = options_.host.contains(QLatin1Char(':'));
-  const QByteArray url = (QStringLiteral("smtp://") + (v6 ? QStringLiteral("[") : QString()) +
-                          options_.host + (v6 ? QStringLiteral("]") : QString()) +
-                          QStringLiteral(":%1").arg(options_.port))
-                             .toLatin1();
+  const QByteArray url =
+      (QStringLiteral("smtp://") + (v6 ? QStringLiteral("[") : QString()) + options_.host +
+       (v6 ? QStringLiteral("]") : QString()) + QStringLiteral(":%1").arg(options_.port))
+          .toLatin1();
   const QByteArray from = "<" + options_.from.toLatin1() + ">";
   const QByteArray rcpt = "<" + to.toLatin1() + ">";
   const QByteArray user = options_.user.toUtf8();

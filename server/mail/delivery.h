@@ -37,12 +37,12 @@ struct SocketSlot {
 };
 
 struct RelayOptions {
-  QString host;           // the relay; empty: the worker is not started
+  QString host;  // the relay; empty: the worker is not started
   int port = 25;
-  bool startTls = false;  // require STARTTLS before anything is sent
-  QString user, password; // login when `user` is not empty
-  QString from;           // the sender's address
-  QString to;             // the recipient; empty: the entry's own (setting mail.to)
+  bool startTls = false;   // require STARTTLS before anything is sent
+  QString user, password;  // login when `user` is not empty
+  QString from;            // the sender's address
+  QString to;              // the recipient; empty: the entry's own (setting mail.to)
   std::chrono::milliseconds connectTimeout{10000};
   // The longest one mail's transfer may take, the relay's answers included.
   std::chrono::milliseconds transferTimeout{120000};

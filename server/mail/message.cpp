@@ -112,10 +112,11 @@ QByteArray composeMessage(const OutboxEntry& entry, const QString& from, const Q
   m += "Subject: " + encodeHeaderText(entry.subject) + kCrLf;
   m += "Date: " + rfc5322Date(entry.created) + kCrLf;
   m += "Message-ID: " + messageId(entry, from) + kCrLf;
-  m += QByteArrayLiteral("MIME-Version: 1.0\r\n"
-                         "Content-Type: text/plain; charset=UTF-8\r\n"
-                         "Content-Transfer-Encoding: base64\r\n"
-                         "\r\n");
+  m += QByteArrayLiteral(
+      "MIME-Version: 1.0\r\n"
+      "Content-Type: text/plain; charset=UTF-8\r\n"
+      "Content-Transfer-Encoding: base64\r\n"
+      "\r\n");
   m += base64Lines(canonicalLines(entry.body).toUtf8());
   return m;
 }

@@ -59,9 +59,8 @@ class Relay {
   // With `login` ({user, password}) it takes mail only after that login.
   explicit Relay(quint16 port = 0, const QStringList& login = {}) {
     process_.setProgram(QStringLiteral("/usr/bin/python3"));
-    process_.setArguments(QStringList{QStringLiteral(VLM_SMTPRELAY), dir_.path(),
-                                      QString::number(port)} +
-                          login);
+    process_.setArguments(
+        QStringList{QStringLiteral(VLM_SMTPRELAY), dir_.path(), QString::number(port)} + login);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start();
     QDeadlineTimer deadline(15s);
@@ -91,8 +90,8 @@ class Relay {
   QList<QJsonObject> mails() const {
     QList<QJsonObject> list;
     const QDir d(dir_.path());
-    for (const QString& name : d.entryList({QStringLiteral("mail-*.json")}, QDir::Files,
-                                           QDir::Name)) {
+    for (const QString& name :
+         d.entryList({QStringLiteral("mail-*.json")}, QDir::Files, QDir::Name)) {
       QFile f(d.filePath(name));
       f.open(QIODevice::ReadOnly);
       list.append(QJsonDocument::fromJson(f.readAll()).object());
@@ -160,9 +159,9 @@ struct Server {
 
   // An ordinary mail stored through the operation.
   void queue(const QString& subject, const QString& text = QStringLiteral("Merhaba")) {
-    methods->MailGonserCariNormal(QStringLiteral("ID-1"), subject, QStringLiteral("Deneme Oto"),
-                                  {}, {}, {}, {}, {}, {}, {}, {}, {}, QStringLiteral("UYE1"), {},
-                                  {}, {}, text);
+    methods->MailGonserCariNormal(QStringLiteral("ID-1"), subject, QStringLiteral("Deneme Oto"), {},
+                                  {}, {}, {}, {}, {}, {}, {}, {}, QStringLiteral("UYE1"), {}, {},
+                                  {}, text);
   }
   int queued() { return int(store->outbox(true).size()); }
 };
@@ -187,9 +186,9 @@ QStringList subjects(const QList<QJsonObject>& mails) {
   return list;
 }
 
-const QStringList kHeaders = {"From",         "To",           "Subject",
-                              "Date",         "Message-ID",   "MIME-Version",
-                              "Content-Type", "Content-Transfer-Encoding"};
+const QStringList kHeaders = {
+    "From",       "To",           "Subject",      "Date",
+    "Message-ID", "MIME-Version", "Content-Type", "Content-Transfer-Encoding"};
 
 class Mail : public ::testing::Test {
  protected:
@@ -236,7 +235,8 @@ TEST_F(Mail, TheRelayReceivesWhatTheClientSent) {
     QString subject, text;
   };
   const Case cases[] = {
-      {"Turkish letters and emoji", QStringLiteral("Sipariş hakkında ğüşıöç İĞÜŞÖÇ 👍🏽"),
+      {"Turkish letters and emoji",
+       QStringLiteral("Sipariş hakkında ğüşıöç İĞÜŞÖÇ 👍🏽"),
        QStringLiteral("\"Merhaba dünya\",Teşekkürler,\"a,b\",\"q\"\"q\"")},
       {"10,000-character subject, 5,000-line text", longSubject, longText},
       {"CR/LF in the subject", QStringLiteral("Konu\r\nBcc: kurban@example.com\r\n\r\nsahte gövde"),
@@ -245,14 +245,13 @@ TEST_F(Mail, TheRelayReceivesWhatTheClientSent) {
        QStringLiteral("\"tab\there\"")},
   };
   for (const Case& k : cases) {
-    proxy.MailGonserCariNormal(dealer.identity, k.subject, card->CARIADI(), card->ADRES1(),
-                               card->ADRES2(), card->ILCE(), card->SEHIR(), card->TEL1(),
-                               card->FAX1(), card->VERGIDAIRESI(), card->VERGINO(),
-                               card->YETKILI(), card->KULLANICIADI(), card->SIFRE(), card->MAIL(),
-                               QString(), k.text);
+    proxy.MailGonserCariNormal(
+        dealer.identity, k.subject, card->CARIADI(), card->ADRES1(), card->ADRES2(), card->ILCE(),
+        card->SEHIR(), card->TEL1(), card->FAX1(), card->VERGIDAIRESI(), card->VERGINO(),
+        card->YETKILI(), card->KULLANICIADI(), card->SIFRE(), card->MAIL(), QString(), k.text);
   }
-  proxy.MailGonserCari(dealer.identity, QStringLiteral("Şifre Değiştirme İsteği"),
-                       card->CARIADI(), QStringLiteral("  Adres 1"), QString(), QStringLiteral("Kadıköy"),
+  proxy.MailGonserCari(dealer.identity, QStringLiteral("Şifre Değiştirme İsteği"), card->CARIADI(),
+                       QStringLiteral("  Adres 1"), QString(), QStringLiteral("Kadıköy"),
                        QStringLiteral("İstanbul"), QStringLiteral("0216"), QString(), QString(),
                        QString(), QStringLiteral("Ayşe"), card->KULLANICIADI(),
                        QStringLiteral("YENİ ŞİFRE"), QStringLiteral("a@b.example"), QString());
@@ -277,10 +276,11 @@ TEST_F(Mail, TheRelayReceivesWhatTheClientSent) {
     EXPECT_EQ(header(m, "MIME-Version"), QStringLiteral("1.0")) << what;
     EXPECT_EQ(header(m, "To"), QStringLiteral("<siparis@velmora.example>")) << what;
     EXPECT_TRUE(header(m, "From").endsWith(QStringLiteral("<b2b@velmora.example>"))) << what;
-    EXPECT_TRUE(QRegularExpression(QStringLiteral(
-                                       R"(^[A-Z][a-z]{2}, \d\d [A-Z][a-z]{2} \d{4} \d\d:\d\d:\d\d [+-]\d{4}$)"))
-                    .match(header(m, "Date"))
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(
+            QStringLiteral(R"(^[A-Z][a-z]{2}, \d\d [A-Z][a-z]{2} \d{4} \d\d:\d\d:\d\d [+-]\d{4}$)"))
+            .match(header(m, "Date"))
+            .hasMatch())
         << header(m, "Date").toStdString();
     ids.insert(header(m, "Message-ID"));
     EXPECT_TRUE(m.value("defects").toArray().isEmpty()) << what;
@@ -372,8 +372,7 @@ TEST_F(Mail, WhatTheRelayDidNotAcceptStaysQueuedAndIsRetried) {
   }
   server.queue(QStringLiteral("son"));
   ASSERT_TRUE(relay.waitForMails(5));
-  EXPECT_EQ(subjects(relay.mails()),
-            (QStringList{"refuse5", "refuse4", "drop", "stall", "son"}));
+  EXPECT_EQ(subjects(relay.mails()), (QStringList{"refuse5", "refuse4", "drop", "stall", "son"}));
 }
 
 // Stopping the server while the relay holds back its answer ends the
@@ -444,8 +443,8 @@ TEST_F(Mail, TheOperationsRefuseWhatCannotBeSentWhole) {
       const auto send = [&] {
         return op == 0 ? methods.MailGonserCariNormal("ID", c.subject, c.firm, {}, {}, {}, {}, {},
                                                       {}, {}, {}, {}, {}, {}, {}, {}, c.text)
-                       : methods.MailGonserCari("ID", c.subject, c.firm, {}, {}, {}, {}, {}, {},
-                                                {}, {}, {}, {}, {}, {}, {});
+                       : methods.MailGonserCari("ID", c.subject, c.firm, {}, {}, {}, {}, {}, {}, {},
+                                                {}, {}, {}, {}, {}, {});
       };
       if (c.error) {
         try {
