@@ -37,7 +37,7 @@ struct SocketSlot {
 };
 
 struct RelayOptions {
-  QString host;  // the relay; empty: the worker is not started
+  QString host;  // the relay (name or address)
   int port = 25;
   bool startTls = false;   // require STARTTLS before anything is sent
   QString user, password;  // login when `user` is not empty
