@@ -1,6 +1,7 @@
 #include "netsocket.h"
 
 #include <QDeadlineTimer>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -389,7 +390,8 @@ void NetListener::listen(const QString& address, quint16 port) {
   handle_ = std::intptr_t(s);
 }
 
-NetSocket NetListener::accept(int timeoutMs) {
+NetSocket NetListener::accept(int timeoutMs, bool* failed) {
+  if (failed) *failed = false;
   if (handle_ == NetSocket::kInvalid) return NetSocket();
   const Native l = native(handle_);
   const QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer::Forever
@@ -397,9 +399,17 @@ NetSocket NetListener::accept(int timeoutMs) {
   if (!waitFor(l, false, deadline)) return NetSocket();
   const Native s = ::accept(l, nullptr, nullptr);
 #ifdef _WIN32
-  if (s == INVALID_SOCKET) return NetSocket();
+  if (s == INVALID_SOCKET) {
+    if (failed) *failed = WSAGetLastError() != WSAEWOULDBLOCK;
+    return NetSocket();
+  }
 #else
-  if (s < 0) return NetSocket();
+  if (s < 0) {
+    // A peer that went away before it was taken is no failure of ours.
+    if (failed) *failed = errno != EAGAIN && errno != EWOULDBLOCK && errno != ECONNABORTED &&
+                          errno != EINTR;
+    return NetSocket();
+  }
 #endif
   setNoDelay(s);
   return NetSocket(std::intptr_t(s));
@@ -452,8 +462,17 @@ bool recvFrame(NetSocket& s, QByteArray& payload, qsizetype maxFrameSize, int id
   }
   s.recvExact(header + 1, kFrameHeaderSize - 1, timeoutMs);
   const qsizetype n = frameLength(header, maxFrameSize);
-  payload.resize(n);
-  s.recvExact(payload.data(), n, timeoutMs);
+  // The buffer grows with the bytes that arrive, never ahead of them by
+  // more than what has come (at least 64 KiB): a length that only claims a
+  // large frame reserves nothing large.
+  payload.clear();
+  qsizetype have = 0;
+  while (have < n) {
+    const qsizetype step = std::min(n - have, std::max<qsizetype>(65536, have));
+    payload.resize(have + step);
+    s.recvExact(payload.data() + have, step, timeoutMs);
+    have += step;
+  }
   return true;
 }
 

@@ -91,7 +91,9 @@ class NetListener {
   quint16 port() const { return port_; }
   bool isListening() const { return handle_ != NetSocket::kInvalid; }
   // Waits up to timeoutMs for a connection; an invalid socket when none came.
-  NetSocket accept(int timeoutMs);
+  // `failed` tells a refused accept (too many open files, out of memory)
+  // from a wait that ended without a connection.
+  NetSocket accept(int timeoutMs, bool* failed = nullptr);
   void close();
 
  private:

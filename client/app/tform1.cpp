@@ -163,9 +163,11 @@ QWidget* TForm1::baslikPaneliKur() {
   ui_.Genelmenu->setObjectName(QStringLiteral("Genelmenu"));
   ui_.M1 = ui_.Genelmenu->addAction(QStringLiteral("Mail Gönder"));
   ui_.M1->setObjectName(QStringLiteral("M1"));
+  connect(ui_.M1, &QAction::triggered, this, &TForm1::mailIstendi);
   ui_.Genelmenu->addSeparator();
   ui_.N4 = ui_.Genelmenu->addAction(QStringLiteral("Şifre Değiştirme İsteği"));
   ui_.N4->setObjectName(QStringLiteral("N4"));
+  connect(ui_.N4, &QAction::triggered, this, &TForm1::sifreIstegiIstendi);
   ui_.Genelmenu->addSeparator();
   ui_.webSitesi = ui_.Genelmenu->addAction(QString());
   ui_.webSitesi->setObjectName(QStringLiteral("webSitesi"));

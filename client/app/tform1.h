@@ -82,6 +82,9 @@ class TForm1 : public QWidget, public Cerceve {
   // the composition root.
   void raporlarIstendi();
   void cariDegistirIstendi();
+  // "Mail Gönder" (M1Click) and "Şifre Değiştirme İsteği" (N4Click).
+  void mailIstendi();
+  void sifreIstegiIstendi();
 
  protected:
   void closeEvent(QCloseEvent* e) override;  // FormCloseQuery

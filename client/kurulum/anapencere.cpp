@@ -3,11 +3,14 @@
 #include "bakiyesekmesi.h"
 #include "bakiyesiparisler.h"
 #include "hareketstok.h"
+#include "istasyon.h"
 #include "oncekisiparisler.h"
 #include "oturum.h"
 #include "sayfa.h"
 #include "sepetsekmesi.h"
 #include "stoklistesi.h"
+#include "tkullanicikayit.h"
+#include "tmailform.h"
 #include "tumsiparisler.h"
 #include "urunekle.h"
 #include "urunlistesi.h"
@@ -62,6 +65,11 @@ AnaPencere::AnaPencere(TForm1::GirisPenceresi giris)
                    });
   QObject::connect(oncekiler_.get(), &OncekiSiparislerSekmesi::tumSiparislerIstendi,
                    oncekiler_.get(), [&f, &o] { TumSiparislerAc(o, &f); });
+  // The general menu's mail and password request, for this workstation.
+  QObject::connect(&f, &TForm1::mailIstendi, &f,
+                   [&f, &o] { MailFormuAc(&f, o.bagc(), o.sbilgi(), BilgisayarIdVer()); });
+  QObject::connect(&f, &TForm1::sifreIstegiIstendi, &f,
+                   [&f, &o] { SifreIstegiAc(&f, o.bagc(), o.sbilgi(), BilgisayarIdVer()); });
 }
 
 AnaPencere::~AnaPencere() {

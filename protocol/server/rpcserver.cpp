@@ -1,5 +1,9 @@
 #include "rpcserver.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "datapacket.h"
 #include "daycount.h"
 #include "error.h"
@@ -188,10 +192,29 @@ void RpcServer::reap(bool all) {
 }
 
 void RpcServer::acceptLoop() {
+  // A refused accept (no descriptors left) leaves the listener readable:
+  // wait before the next try, longer each time, so the loop never spins.
+  int bekleme = 0;
   while (running_) {
-    NetSocket s = listener_.accept(100);
+    bool failed = false;
+    NetSocket s = listener_.accept(100, &failed);
     reap(false);
+    if (failed) {
+      bekleme = std::min(1000, bekleme ? bekleme * 2 : 10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(bekleme));
+      continue;
+    }
     if (!s.isValid()) continue;
+    bekleme = 0;
+    if (connectionCount() >= maxConnections_) {
+      // Over the cap: told so at once, without a thread of its own.
+      try {
+        sendFrame(s, encodeError(QString::fromUtf8(kMesgulMetni)), 200);
+      } catch (const std::exception&) {
+      }
+      s.shutdown();
+      continue;
+    }
     auto w = std::make_shared<Worker>();
     w->socket = std::move(s);
     w->id = ++accepted_;

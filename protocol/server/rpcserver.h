@@ -99,6 +99,14 @@ class Call {
 
 using Handler = std::function<void(Call&)>;
 
+// The largest request a server takes unless told otherwise: the biggest
+// real one (a long mail) is far below it.
+inline constexpr qsizetype kDefaultMaxRequestSize = 1024 * 1024;
+inline constexpr int kDefaultMaxConnections = 1000;
+// What a client beyond the connection cap is told before it is closed.
+inline constexpr const char* kMesgulMetni =
+    "Sunucu şu anda çok yoğun, lütfen biraz sonra tekrar deneyin.";
+
 class RpcServer {
  public:
   RpcServer();
@@ -121,8 +129,12 @@ class RpcServer {
   // Stops listening, ends every connection and waits for their threads.
   void close();
 
-  // The largest request accepted (bigger ones end the connection).
+  // The largest request accepted (bigger ones end the connection). Requests
+  // are small; replies are not limited by this.
   void setMaxFrameSize(qsizetype bytes) { maxFrame_ = bytes; }
+  // Connections served at once; one more is told the server is busy and
+  // closed (each served connection holds a thread).
+  void setMaxConnections(int n) { maxConnections_ = n; }
   // How long a handshake, the rest of a started request, or sending a reply
   // may take (ms).
   void setReadTimeout(int ms) { timeout_ = ms; }
@@ -151,7 +163,8 @@ class RpcServer {
   std::atomic<bool> running_{false};
   mutable std::mutex mutex_;
   std::vector<std::shared_ptr<Worker>> workers_;
-  qsizetype maxFrame_ = kDefaultMaxFrameSize;
+  qsizetype maxFrame_ = kDefaultMaxRequestSize;
+  int maxConnections_ = kDefaultMaxConnections;
   int timeout_ = 60000;
   int idleTimeout_ = -1;
   std::atomic<int> accepted_{0};

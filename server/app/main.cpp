@@ -2,6 +2,7 @@
 // client. Serves the operations of TServerMethods1 over the wire protocol
 // and the distributor's web side over HTTP, from an SQLite database that is
 // created (with demo data) on the first start.
+#include <algorithm>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -76,6 +77,11 @@ int main(int argc, char** argv) {
       "customer-type", "Kaydedilen kullanıcının müşteri tipi 1-4 (3).", "tip", "3");
   const QCommandLineOption installer("installer", "/exe/VLMSetup.exe olarak sunulacak dosya.",
                                      "dosya");
+  const QCommandLineOption maxConnections(
+      "max-connections", "Aynı anda hizmet verilen en çok bağlantı (1000).", "sayı", "1000");
+  const QCommandLineOption idleTimeout(
+      "idle-timeout", "İki istek arasında sessiz kalan bağlantının kapanma süresi, saniye (600).",
+      "saniye", "600");
   const QCommandLineOption smtpHost(
       "smtp-host", "Giden kutusunu gönderecek SMTP sunucusu (yoksa posta kutuda bekler).",
       "adres");
@@ -88,7 +94,8 @@ int main(int argc, char** argv) {
   const QCommandLineOption mailTo("mail-to", "Alıcı adresi (varsayılan: mail.to ayarı).",
                                   "adres");
   cli.addOptions({port, webPort, address, webHost, database, noDemo, registerId, customerType,
-                  installer, smtpHost, smtpPort, smtpStartTls, smtpUser, mailFrom, mailTo});
+                  installer, maxConnections, idleTimeout, smtpHost, smtpPort, smtpStartTls,
+                  smtpUser, mailFrom, mailTo});
   cli.process(app);
 
   QString dbPath = cli.value(database);
@@ -150,6 +157,9 @@ int main(int argc, char** argv) {
     TServerMethods1 methods(*store, methodOptions);
     RpcServer rpc;
     registerOperations(rpc, methods);
+    rpc.setMaxConnections(std::max(1, cli.value(maxConnections).toInt()));
+    const int bosSure = cli.value(idleTimeout).toInt();
+    rpc.setIdleTimeout(bosSure > 0 ? bosSure * 1000 : -1);
     rpc.listen(cli.value(address), quint16(cli.value(port).toUShort()));
 
     WebSite web(*store, {cli.value(installer), outboxChanged});
