@@ -6,7 +6,9 @@
 # window is written to build/ekran.png.
 #
 # Environment: VLM_RUN_PORT (application server, 9090), VLM_RUN_WEB_PORT
-# (web side, 8080), VLM_RUN_DB (database file, build/velmora-demo.db).
+# (web side, 8080), VLM_RUN_DB (database file, build/velmora-demo.db);
+# VLM_RUN_SMTP_HOST, VLM_RUN_SMTP_PORT (25), VLM_RUN_MAIL_TO: the SMTP relay
+# the server delivers its mail to (without a host the mail stays queued).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/deps.sh"
@@ -26,7 +28,12 @@ echo "Workstation identity: $kimlik"
 # The server's own output goes to a log; it is shown when the server does not
 # come up.
 serverlog="$build/vlm-server.log"
-"$server" --db "$db" --port "$port" --web-port "$webport" >"$serverlog" 2>&1 &
+mailargs=()
+if [ -n "${VLM_RUN_SMTP_HOST:-}" ]; then
+  mailargs=(--smtp-host "$VLM_RUN_SMTP_HOST" --smtp-port "${VLM_RUN_SMTP_PORT:-25}")
+  if [ -n "${VLM_RUN_MAIL_TO:-}" ]; then mailargs+=(--mail-to "$VLM_RUN_MAIL_TO"); fi
+fi
+"$server" --db "$db" --port "$port" --web-port "$webport" "${mailargs[@]}" >"$serverlog" 2>&1 &
 server_pid=$!
 trap 'kill $server_pid 2>/dev/null || true' EXIT
 listening=""

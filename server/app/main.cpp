@@ -7,11 +7,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHostAddress>
+#include <QHostInfo>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <csignal>
 #include <cstdio>
+#include <memory>
+#include <unistd.h>
 
 #include "content/demo.h"
 #include "error.h"
+#include "mail/delivery.h"
 #include "ops/registration.h"
 #include "web/website.h"
 
@@ -19,6 +25,26 @@ using namespace vlm;
 using namespace vlm::server;
 
 namespace {
+
+// SIGTERM and SIGINT end the event loop, so the server stops as after a
+// quit: the listeners close and the mail delivery ends its transfer.
+int gSignalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const auto n = ::write(gSignalPipe[1], &byte, 1);
+}
+
+void quitOnSignals(QCoreApplication& app) {
+  if (::pipe(gSignalPipe) != 0) return;
+  auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, &app);
+  QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
+  struct sigaction sa = {};
+  sa.sa_handler = onSignal;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(SIGTERM, &sa, nullptr);
+  ::sigaction(SIGINT, &sa, nullptr);
+}
 
 void print(const QString& text) {
   std::fputs(text.toUtf8().constData(), stdout);
@@ -56,8 +82,20 @@ int main(int argc, char** argv) {
   const QCommandLineOption idleTimeout(
       "idle-timeout", "İki istek arasında sessiz kalan bağlantının kapanma süresi, saniye (600).",
       "saniye", "600");
+  const QCommandLineOption smtpHost(
+      "smtp-host", "Giden kutusunu gönderecek SMTP sunucusu (yoksa posta kutuda bekler).",
+      "adres");
+  const QCommandLineOption smtpPort("smtp-port", "SMTP sunucusunun portu (25).", "port", "25");
+  const QCommandLineOption smtpStartTls("smtp-starttls", "SMTP bağlantısını STARTTLS ile şifrele.");
+  const QCommandLineOption smtpUser(
+      "smtp-user", "SMTP kullanıcı adı; şifresi VLM_SMTP_PASSWORD ortam değişkeninden.", "ad");
+  const QCommandLineOption mailFrom("mail-from", "Gönderen adresi (vlm-server@<makine adı>).",
+                                    "adres");
+  const QCommandLineOption mailTo("mail-to", "Alıcı adresi (varsayılan: mail.to ayarı).",
+                                  "adres");
   cli.addOptions({port, webPort, address, webHost, database, noDemo, registerId, customerType,
-                  installer, maxConnections, idleTimeout});
+                  installer, maxConnections, idleTimeout, smtpHost, smtpPort, smtpStartTls,
+                  smtpUser, mailFrom, mailTo});
   cli.process(app);
 
   QString dbPath = cli.value(database);
@@ -85,7 +123,38 @@ int main(int argc, char** argv) {
       return 0;
     }
 
-    TServerMethods1 methods(*store);
+    // The mail delivery outlives the two sides that wake it.
+    std::unique_ptr<mail::MailDelivery> delivery;
+    const auto outboxChanged = [&delivery] {
+      if (delivery) delivery->wake();
+    };
+    QString mailText = QStringLiteral("Posta: SMTP sunucusu verilmedi, giden kutusunda bekler\n");
+    if (cli.isSet(smtpHost)) {
+      mail::RelayOptions relay;
+      relay.host = cli.value(smtpHost).trimmed();
+      bool portOk = false;
+      relay.port = cli.value(smtpPort).toInt(&portOk);
+      if (!portOk || relay.port < 1 || relay.port > 65535)
+        throw Error(QStringLiteral("SMTP portu geçersiz: %1").arg(cli.value(smtpPort)));
+      relay.startTls = cli.isSet(smtpStartTls);
+      relay.user = cli.value(smtpUser);
+      relay.password = qEnvironmentVariable("VLM_SMTP_PASSWORD");
+      relay.from = cli.isSet(mailFrom)
+                       ? cli.value(mailFrom).trimmed()
+                       : QStringLiteral("vlm-server@") + QHostInfo::localHostName();
+      relay.to = cli.value(mailTo).trimmed();
+      delivery = std::make_unique<mail::MailDelivery>(*store, relay);
+      mailText = QStringLiteral("Posta: smtp://%1:%2%3, gönderen %4, alıcı %5\n")
+                     .arg(relay.host)
+                     .arg(relay.port)
+                     .arg(relay.startTls ? QStringLiteral(" (STARTTLS)") : QString())
+                     .arg(relay.from,
+                          relay.to.isEmpty() ? QStringLiteral("mail.to ayarı") : relay.to);
+    }
+
+    TServerMethods1::Options methodOptions;
+    methodOptions.outboxChanged = outboxChanged;
+    TServerMethods1 methods(*store, methodOptions);
     RpcServer rpc;
     registerOperations(rpc, methods);
     rpc.setMaxConnections(std::max(1, cli.value(maxConnections).toInt()));
@@ -93,7 +162,7 @@ int main(int argc, char** argv) {
     rpc.setIdleTimeout(bosSure > 0 ? bosSure * 1000 : -1);
     rpc.listen(cli.value(address), quint16(cli.value(port).toUShort()));
 
-    WebSite web(*store, {cli.value(installer)});
+    WebSite web(*store, {cli.value(installer), outboxChanged});
     const QString host = cli.isSet(webHost) ? cli.value(webHost) : cli.value(address);
     const quint16 webBound = web.listen(QHostAddress(host), quint16(cli.value(webPort).toUShort()));
     if (webBound == 0)
@@ -103,7 +172,9 @@ int main(int argc, char** argv) {
               .arg(dbPath, cli.value(address))
               .arg(rpc.port())
               .arg(host)
-              .arg(webBound));
+              .arg(webBound) +
+          mailText);
+    quitOnSignals(app);
     return app.exec();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vlm-server: %s\n", e.what());

@@ -613,11 +613,20 @@ std::unique_ptr<TMobilCariBilgisi> TServerMethods1::MobilCariBilgisiGetir(int,
 
 namespace {
 
-QString requestBody(const QStringList& labels, const QStringList& values) {
-  QStringList lines;
-  for (int i = 0; i < labels.size(); ++i)
-    lines << labels[i] + QStringLiteral(": ") + values.value(i);
-  return lines.join(QStringLiteral("\r\n"));
+// What a mail may hold. Far beyond what the windows produce, so nothing a
+// user types is refused; a text beyond them is refused whole, never cut.
+constexpr qsizetype kMaxSubject = 20000;
+constexpr qsizetype kMaxField = 2000;
+constexpr qsizetype kMaxMessage = 1000000;
+
+void checkMailText(const QString& label, const QString& text, qsizetype limit) {
+  if (text.size() > limit)
+    throw Error(QStringLiteral("%1 çok uzun: %2 karakter (en fazla %3).")
+                    .arg(label)
+                    .arg(text.size())
+                    .arg(limit));
+  if (text.contains(QChar(u'\0')))
+    throw Error(QStringLiteral("%1 geçersiz bir karakter (NUL) içeriyor.").arg(label));
 }
 
 const QStringList kFirmLabels = {
@@ -626,16 +635,27 @@ const QStringList kFirmLabels = {
 
 }  // namespace
 
-int TServerMethods1::request(const QString& kind, const QString& idsi, const QString& baslik,
-                             const QString& body) {
+int TServerMethods1::request(const QString& kind, const QString& baslik,
+                             const QStringList& labels, const QStringList& values,
+                             const QString& konu) {
+  checkMailText(QStringLiteral("Konu"), baslik, kMaxSubject);
+  if (!konu.isNull()) checkMailText(QStringLiteral("Mail metni"), konu, kMaxMessage);
+  QStringList lines;
+  for (int i = 0; i < labels.size(); ++i) {
+    checkMailText(labels[i], values.value(i), kMaxField);
+    lines << labels[i] + QStringLiteral(": ") + values.value(i);
+  }
   OutboxEntry e;
   e.created = QDateTime::currentDateTime();
   e.kind = kind;
-  e.identity = idsi.left(200);
+  e.identity = values.value(0);
   e.recipient = store_.setting(QStringLiteral("mail.to"));
-  e.subject = baslik.left(200);
-  e.body = body.left(20000);
-  return store_.addOutbox(e) > 0 ? 1 : 0;
+  e.subject = baslik;
+  e.body = (konu.isNull() ? QString() : konu + QStringLiteral("\r\n\r\n")) +
+           lines.join(QStringLiteral("\r\n"));
+  const int id = store_.addOutbox(e);
+  if (id > 0 && options_.outboxChanged) options_.outboxChanged();
+  return id > 0 ? 1 : 0;
 }
 
 int TServerMethods1::MailGonserCari(const QString& idsi, const QString& baslik,
@@ -646,10 +666,10 @@ int TServerMethods1::MailGonserCari(const QString& idsi, const QString& baslik,
                                     const QString& yetkili, const QString& kullaniciadi,
                                     const QString& sifre, const QString& mail,
                                     const QString& kargoambar) {
-  return request(
-      QStringLiteral("sifre"), idsi, baslik,
-      requestBody(kFirmLabels, {idsi, firmaadi, adres1, adres2, ilce, sehir, telefon, fax, vd, vn,
-                                yetkili, kullaniciadi, sifre, mail, kargoambar}));
+  return request(QStringLiteral("sifre"), baslik, kFirmLabels,
+                 {idsi, firmaadi, adres1, adres2, ilce, sehir, telefon, fax, vd, vn, yetkili,
+                  kullaniciadi, sifre, mail, kargoambar},
+                 QString());
 }
 
 int TServerMethods1::MailGonserCariNormal(const QString& idsi, const QString& baslik,
@@ -663,10 +683,10 @@ int TServerMethods1::MailGonserCariNormal(const QString& idsi, const QString& ba
   // The password is not repeated in an ordinary mail.
   QStringList labels = kFirmLabels;
   labels.removeAt(12);
-  return request(QStringLiteral("mail"), idsi, baslik,
-                 konu + QStringLiteral("\r\n\r\n") +
-                     requestBody(labels, {idsi, firmaadi, adres1, adres2, ilce, sehir, telefon, fax,
-                                          vd, vn, yetkili, kullaniciadi, mail, kargoambar}));
+  return request(QStringLiteral("mail"), baslik, labels,
+                 {idsi, firmaadi, adres1, adres2, ilce, sehir, telefon, fax, vd, vn, yetkili,
+                  kullaniciadi, mail, kargoambar},
+                 konu.isNull() ? QStringLiteral("") : konu);
 }
 
 }  // namespace vlm::server

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -35,6 +36,8 @@ class TServerMethods1 {
     std::function<QDate()> today;
     // Most rows a product search returns.
     int searchLimit = 5000;
+    // Called after an entry was stored in the outbox (wakes the mail delivery).
+    std::function<void()> outboxChanged;
   };
   explicit TServerMethods1(Store& store);
   TServerMethods1(Store& store, Options options);
@@ -137,8 +140,12 @@ class TServerMethods1 {
   int recordAccount(const Caller& c, int carino);
   Tablo products(Table t, int accountId, int customerType, bool campaignList);
   int changeBalance(const TSonucBilgisi* k, int siparissirano, double newBalance);
-  // A request or mail into the outbox; 1 when stored.
-  int request(const QString& kind, const QString& idsi, const QString& baslik, const QString& body);
+  // A request or mail into the outbox: the message `konu` (when not null)
+  // above the firm's data as "label: value" lines; 1 when stored. Raises
+  // vlm::Error, storing nothing, for a text beyond its limit or one holding
+  // a NUL character.
+  int request(const QString& kind, const QString& baslik, const QStringList& labels,
+              const QStringList& values, const QString& konu);
 
   Store& store_;
   Options options_;

@@ -12,7 +12,8 @@ namespace {
 
 using Status = QHttpServerResponse::StatusCode;
 
-constexpr int kMaxField = 500;
+// The longest text a field of the request form may hold.
+constexpr int kMaxField = 2000;
 
 QString page(const QString& title, const QString& body) {
   return QStringLiteral(
@@ -127,29 +128,37 @@ WebSite::WebSite(Store& store, Options options)
       [this](const QHttpServerRequest& req) {
         const QUrlQuery form(
             QString::fromUtf8(req.body()).replace(QLatin1Char('+'), QLatin1Char(' ')));
+        const auto refuse = [&form](const QString& error) {
+          return html(requestForm(form, error, form), Status::BadRequest);
+        };
+        // A field beyond its length or holding a NUL is refused, never cut.
+        const auto unusable = [](const QString& v) {
+          return v.size() > kMaxField || v.contains(QChar(u'\0'));
+        };
         QStringList lines;
         for (const FormField& f : kFields) {
-          const QString v = form.queryItemValue(QString::fromLatin1(f.name), QUrl::FullyDecoded)
-                                .trimmed()
-                                .left(kMaxField);
+          const QString label = QString::fromUtf8(f.label);
+          const QString v =
+              form.queryItemValue(QString::fromLatin1(f.name), QUrl::FullyDecoded).trimmed();
           if (f.required && v.isEmpty())
-            return html(
-                requestForm(
-                    form,
-                    QStringLiteral("Lütfen %1 alanını doldurunuz.").arg(QString::fromUtf8(f.label)),
-                    form),
-                Status::BadRequest);
-          lines << QString::fromUtf8(f.label) + QStringLiteral(": ") + v;
+            return refuse(QStringLiteral("Lütfen %1 alanını doldurunuz.").arg(label));
+          if (unusable(v))
+            return refuse(QStringLiteral("%1 alanı en fazla %2 karakter olabilir ve denetim "
+                                         "karakteri (NUL) içeremez.")
+                              .arg(label)
+                              .arg(kMaxField));
+          lines << label + QStringLiteral(": ") + v;
         }
         OutboxEntry e;
         e.created = QDateTime::currentDateTime();
         e.kind = QStringLiteral("istek");
-        e.identity = form.queryItemValue(QStringLiteral("id"), QUrl::FullyDecoded).left(kMaxField);
+        e.identity = form.queryItemValue(QStringLiteral("id"), QUrl::FullyDecoded);
+        if (unusable(e.identity)) return refuse(QStringLiteral("Bilgisayar ID geçersiz."));
         e.recipient = store_.setting(QStringLiteral("mail.to"));
         e.subject = QStringLiteral("B2B Kullanım İsteği");
         e.body = QStringLiteral("Bilgisayar ID: ") + e.identity + QStringLiteral("\r\n") +
                  lines.join(QStringLiteral("\r\n"));
-        store_.addOutbox(e);
+        if (store_.addOutbox(e) > 0 && options_.outboxChanged) options_.outboxChanged();
         return html(page(QStringLiteral("İsteğiniz alındı"),
                          QStringLiteral("<h2>İsteğiniz alındı</h2><p>Temsilcimiz en kısa "
                                         "sürede sizinle iletişime geçecektir. Bu pencereyi "

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "store/store.h"
@@ -23,6 +24,8 @@ class WebSite {
  public:
   struct Options {
     QString installerPath;  // empty: a small placeholder is served
+    // Called after a request was stored in the outbox (wakes the mail delivery).
+    std::function<void()> outboxChanged;
   };
   WebSite(Store& store, Options options);
   ~WebSite();

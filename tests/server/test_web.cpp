@@ -145,6 +145,40 @@ TEST_F(Web, RequestFormIsStoredAsARequest) {
   EXPECT_TRUE(box.last().body.contains(QStringLiteral("Ayşe")));
 }
 
+// A field is stored whole up to its length; beyond it, or with a NUL, the
+// form comes back with its error and nothing is stored (never a cut text).
+TEST_F(Web, RequestFieldsAreStoredWholeOrRefused) {
+  const QByteArray ok = "id=AB2&yetkili=Ali&telefon=0212&mail=a%40b.example&firmaadi=";
+  const QByteArray letter = "%C5%9E";  // Ş
+  struct Case {
+    const char* what;
+    QByteArray body;
+    int status;
+  };
+  const Case cases[] = {
+      {"2000 letters", ok + letter.repeated(2000), 200},
+      {"2001 letters", ok + letter.repeated(2001), 400},
+      {"a NUL in a field", ok + "Deneme%00Oto", 400},
+      {"a NUL in the note", ok + "Deneme&aciklama=a%00b", 400},
+      {"a NUL in the identity", "id=AB%002&yetkili=Ali&telefon=0212&mail=a%40b.example&firmaadi=X",
+       400},
+  };
+  for (const Case& c : cases) {
+    const int before = int(store->outbox(false).size());
+    const Response r = request("POST", "/formmailgonder.aspx", c.body);
+    EXPECT_EQ(r.status, c.status) << c.what;
+    const auto box = store->outbox(false);
+    if (c.status == 200) {
+      ASSERT_EQ(box.size(), before + 1) << c.what;
+      EXPECT_TRUE(box.last().body.contains(QStringLiteral("Firma Adı: ") + QString(2000, u'Ş')))
+          << c.what;
+    } else {
+      EXPECT_EQ(box.size(), before) << c.what;
+      EXPECT_TRUE(QString::fromUtf8(r.body).contains(QStringLiteral("hata"))) << c.what;
+    }
+  }
+}
+
 TEST_F(Web, HomePageIpEchoAndInstaller) {
   const Response home = request("GET", "/");
   EXPECT_EQ(home.status, 200);
