@@ -100,8 +100,8 @@ class Call {
 using Handler = std::function<void(Call&)>;
 
 // The largest request a server takes unless told otherwise: the biggest
-// real one (a long mail) is far below it.
-inline constexpr qsizetype kDefaultMaxRequestSize = 1024 * 1024;
+// real one (a mail of a million characters) fits.
+inline constexpr qsizetype kDefaultMaxRequestSize = 4 * 1024 * 1024;
 inline constexpr int kDefaultMaxConnections = 1000;
 // What a client beyond the connection cap is told before it is closed.
 inline constexpr const char* kMesgulMetni =

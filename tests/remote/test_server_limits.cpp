@@ -89,9 +89,9 @@ TEST(ServerLimits, BeyondTheCapAClientIsToldTheServerIsBusy) {
 TEST(ServerLimits, RequestsOverTheLimitEndTheConnectionOthersGoOn) {
   Sunucu s;
   auto a = baglanti(s.rpc.port());
-  // A long mail fits (UTF-8 of 300,000 letters is 600,000 bytes).
-  EXPECT_EQ(s.ara(*a, QString(300000, QChar(0x15F))), 300000);
-  EXPECT_THROW(s.ara(*a, QString(600000, QChar(0x15F))), Error);
+  // The longest mail fits (UTF-8 of 1,000,000 letters is 2,000,000 bytes).
+  EXPECT_EQ(s.ara(*a, QString(1000000, QChar(0x15F))), 1000000);
+  EXPECT_THROW(s.ara(*a, QString(2200000, QChar(0x15F))), Error);
   auto b = baglanti(s.rpc.port());
   EXPECT_EQ(s.ara(*b, QStringLiteral("ok")), 2);
 }
