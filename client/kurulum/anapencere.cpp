@@ -1,7 +1,11 @@
 #include "anapencere.h"
 
+#include <QAbstractButton>
+
 #include "bakiyesekmesi.h"
 #include "bakiyesiparisler.h"
+#include "buyukharfkutusu.h"
+#include "duyurusekmesi.h"
 #include "hareketstok.h"
 #include "oncekisiparisler.h"
 #include "oturum.h"
@@ -38,9 +42,9 @@ AnaPencere::AnaPencere(TForm1::GirisPenceresi giris)
                                 QStringLiteral("gifekstre")});
   yeniler_ = UrunListesi::YeniStoklar(f, o);
   kampanyali_ = UrunListesi::KampanyaliStoklar(f, o);
-  bosSayfalar_ << bosSayfa(f, {QStringLiteral("sTabSheetduyuru"), QStringLiteral("Duyurular"), 5,
-                                QStringLiteral("gifduyuru")});
+  duyurular_ = std::make_unique<DuyuruSekmesi>(f, o);
   bakiyeler_ = std::make_unique<BakiyeSekmesi>(f, o);
+  f.IcerikAdimlariniEkle();
 
   // A double click in the stock list puts the product into the cart, or
   // opens the change of its line when the cart holds it already.
@@ -62,12 +66,26 @@ AnaPencere::AnaPencere(TForm1::GirisPenceresi giris)
                    });
   QObject::connect(oncekiler_.get(), &OncekiSiparislerSekmesi::tumSiparislerIstendi,
                    oncekiler_.get(), [&f, &o] { TumSiparislerAc(o, &f); });
+  // The announcements' actions and the opening advertisement: the campaign
+  // or new products' tab, or a search as by "Ara".
+  DuyuruSekmesi* d = duyurular_.get();
+  QObject::connect(d, &DuyuruSekmesi::kampanyaIstendi, d,
+                   [this, &f] { f.sayfayiAc(kampanyali_->sayfa()); });
+  QObject::connect(d, &DuyuruSekmesi::yenilerIstendi, d,
+                   [this, &f] { f.sayfayiAc(yeniler_->sayfa()); });
+  QObject::connect(d, &DuyuruSekmesi::aramaIstendi, d, [&f](const QString& metin) {
+    f.aramaKutusu()->setText(metin);
+    f.araDugmesi()->click();
+  });
+  QObject::connect(d, &DuyuruSekmesi::acilisAdediGeldi, &f, [&f](int adet) { f._acilisadet = adet; });
+  QObject::connect(&f, &TForm1::acilisReklamiIstendi, d, &DuyuruSekmesi::AcilisReklamGoster);
 }
 
 AnaPencere::~AnaPencere() {
   // Freeing a page moves the current tab: no page may start a load now.
   form_->sayfaBildirimleriniDurdur();
   bakiyeler_.reset();
+  duyurular_.reset();
   kampanyali_.reset();
   oncekiler_.reset();
   yeniler_.reset();

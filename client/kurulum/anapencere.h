@@ -10,6 +10,7 @@
 namespace vlm {
 
 class BakiyeSekmesi;
+class DuyuruSekmesi;
 class OncekiSiparislerSekmesi;
 class Oturum;
 class Sayfa;
@@ -35,6 +36,7 @@ class AnaPencere {
   UrunListesi& kampanyali() { return *kampanyali_; }
   BakiyeSekmesi& bakiyeler() { return *bakiyeler_; }
   OncekiSiparislerSekmesi& oncekiler() { return *oncekiler_; }
+  DuyuruSekmesi& duyurular() { return *duyurular_; }
 
  private:
   std::unique_ptr<Oturum> oturum_;
@@ -45,6 +47,7 @@ class AnaPencere {
   std::unique_ptr<UrunListesi> kampanyali_;
   std::unique_ptr<BakiyeSekmesi> bakiyeler_;
   std::unique_ptr<OncekiSiparislerSekmesi> oncekiler_;
+  std::unique_ptr<DuyuruSekmesi> duyurular_;
   // The tabs whose modules are not built yet: empty pages in their places.
   QList<Sayfa*> bosSayfalar_;
 };
