@@ -236,6 +236,15 @@ bool Tacilisreklam::eventFilter(QObject* nesne, QEvent* olay) {
   return QDialog::eventFilter(nesne, olay);
 }
 
+void Tacilisreklam::showEvent(QShowEvent* e) {
+  // Centred on the main window.
+  if (QWidget* sahip = parentWidget()) {
+    const QRect ana = sahip->window()->geometry();
+    move(ana.center() - QPoint(width() / 2, height() / 2));
+  }
+  QDialog::showEvent(e);
+}
+
 void Tacilisreklam::keyPressEvent(QKeyEvent* e) {
   FormKeyDown(e->key());
 }

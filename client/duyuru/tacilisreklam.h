@@ -67,6 +67,7 @@ class Tacilisreklam : public QDialog {
   // Keys reach the window before its controls (FormKeyDown).
   bool eventFilter(QObject* nesne, QEvent* olay) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   bool FormKeyDown(int tus);
