@@ -508,6 +508,12 @@ void TForm1::afisUygula(AfisYeri yer, const AfisSonucu& afis) {
       break;
     case AfisYeri::Alt:
       if (afis.tur == AfisSonucu::Temizle) {
+        // Only the scrolling text is left in the strip.
+        ui_.RealTimeMarquee1->stop();
+        ui_.RealTimeMarquee1->clear();
+        ui_.RealTimeMarquee1->setVisible(false);
+        ui_.RealTimeMarquee1->setFixedHeight(0);
+        ui_.Image3->clear();
         ui_.Panel5->setFixedHeight(40);
       } else {
         ui_.Image3->setPixmap(QPixmap::fromImage(afis.resim));

@@ -427,6 +427,50 @@ class DuyurularTest : public QObject {
     }
   }
 
+  // A banner step that runs again over banners already shown: size 0 clears
+  // the upper banner and leaves only the text in the bottom strip; bytes
+  // that are no picture, and a header of size 0, change nothing.
+  void bannersShownThenChanged() {
+    Pencere p(*s_);
+    QVERIFY(p.basla());
+    auto* baslikAfisi = bul<QLabel>(&p.form, "RxGIFAnimator1");
+    auto* ustAfis = bul<QLabel>(&p.form, "RxGIFAnimator2");
+    auto* panel5 = bul<QWidget>(&p.form, "Panel5");
+    auto* altAfis = bul<Marquee>(&p.form, "RealTimeMarquee1");
+    auto* kayan = bul<Marquee>(&p.form, "kayanyazi");
+    QMovie* baslikFilmi = baslikAfisi->movie();
+    QMovie* ustFilm = ustAfis->movie();
+    QVERIFY(baslikFilmi && ustFilm);
+    QTRY_COMPARE(panel5->height(), 80);
+
+    s_->afis(1, "GIF89a, then nothing", std::nullopt);
+    s_->afis(2, "not a picture", std::nullopt);
+    s_->afis(3, "BM and no bitmap at all", std::nullopt);
+    p.form.BannerREsimAl();
+    p.form.BannerREsimAlUst();
+    p.form.BannerREsimAlAlt();
+    QCOMPARE(baslikAfisi->movie(), baslikFilmi);
+    QCOMPARE(ustAfis->movie(), ustFilm);
+    QCOMPARE(ustAfis->height(), 60);
+    QCOMPARE(panel5->height(), 80);
+    QVERIFY(altAfis->isVisible());
+
+    s_->afis(1, {}, 0);
+    s_->afis(2, {}, 0);
+    s_->afis(3, {}, 0);
+    p.form.BannerREsimAl();
+    p.form.BannerREsimAlUst();
+    p.form.BannerREsimAlAlt();
+    QCOMPARE(baslikAfisi->movie(), baslikFilmi);  // the header keeps its picture
+    QVERIFY(!ustAfis->movie());
+    QTRY_COMPARE(ustAfis->height(), 0);
+    QTRY_COMPARE(panel5->height(), 40);
+    QVERIFY(!altAfis->isVisible());
+    QCOMPARE(kayan->height(), 40);
+    QCOMPARE(kayan->mapTo(panel5, QPoint(0, 0)).y(), 0);
+    QVERIFY(hatalar_.isEmpty() && m_->texts().isEmpty());
+  }
+
   // The announcements tab: a row per screen, 405 pixels high with the
   // picture in 605 pixels, the title and action hidden, nothing editable;
   // reloaded at every showing.
