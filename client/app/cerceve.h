@@ -35,6 +35,9 @@ class Cerceve {
   // Writing may be done from any thread.
   virtual QString sayfaBasligi(const Sayfa* sayfa) const = 0;
   virtual void sayfaBasligiYaz(Sayfa* sayfa, const QString& baslik) = 0;
+  // The same for the page of that name ("ssepet"), whichever module owns
+  // it; nothing when there is none.
+  virtual void adlaBaslikYaz(const QString& sayfaAdi, const QString& baslik) = 0;
   // Makes the page the shown tab.
   virtual void sayfayiAc(Sayfa* sayfa) = 0;
   virtual bool acikSayfa(const Sayfa* sayfa) const = 0;

@@ -8,6 +8,7 @@
 #include "durumlejanti.h"
 #include "buyukharfkutusu.h"
 #include "connection.h"
+#include "duyuruislem.h"
 #include "istasyon.h"
 #include "marquee.h"
 #include "mesaj.h"
@@ -16,6 +17,7 @@
 #include "uithread.h"
 #include "yapilandirma.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMovie>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -99,9 +102,11 @@ void TForm1::kur() {
   ana->setSpacing(0);
   ana->addWidget(baslikPaneliKur());
 
+  // The upper banner: no height until a picture comes, then the picture's
+  // height, the picture centred.
   ui_.RxGIFAnimator2 = new QLabel;
   ui_.RxGIFAnimator2->setObjectName(QStringLiteral("RxGIFAnimator2"));
-  ui_.RxGIFAnimator2->setScaledContents(true);
+  ui_.RxGIFAnimator2->setAlignment(Qt::AlignCenter);
   ui_.RxGIFAnimator2->setFixedHeight(0);
   ana->addWidget(ui_.RxGIFAnimator2);
 
@@ -156,9 +161,11 @@ QWidget* TForm1::baslikPaneliKur() {
   ui_.GridPanel1->setMinimumWidth(kEtiketlerEnDar);
   h->addWidget(ui_.GridPanel1, 1);
 
+  // The header banner: its picture stretched over the whole area.
   ui_.RxGIFAnimator1 = new AfisAlani;
   ui_.RxGIFAnimator1->setObjectName(QStringLiteral("RxGIFAnimator1"));
   ui_.RxGIFAnimator1->setScaledContents(true);
+  ui_.RxGIFAnimator1->setAlignment(Qt::AlignCenter);
   h->addWidget(ui_.RxGIFAnimator1);
 
   ui_.Genelmenu = new QMenu(this);
@@ -293,9 +300,20 @@ QWidget* TForm1::altSeritKur() {
   ui_.Panel5->setStyleSheet(QStringLiteral(
       "#Panel5 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #8e0c1a, "
       "stop:1 #5e0811); }"));
-  auto* h = new QHBoxLayout(ui_.Panel5);
+  auto* h = new QVBoxLayout(ui_.Panel5);
   h->setContentsMargins(0, 0, 0, 0);
+  h->setSpacing(0);
+  // The lower banner scrolls above the text once it has a picture.
+  ui_.RealTimeMarquee1 = new Marquee;
+  ui_.RealTimeMarquee1->setObjectName(QStringLiteral("RealTimeMarquee1"));
+  ui_.RealTimeMarquee1->setFixedHeight(0);
+  ui_.RealTimeMarquee1->setVisible(false);
+  h->addWidget(ui_.RealTimeMarquee1);
+  ui_.Image3 = new QLabel(ui_.Panel5);
+  ui_.Image3->setObjectName(QStringLiteral("Image3"));
+  ui_.Image3->setVisible(false);
   ui_.kayanyazi = new Marquee;
+  ui_.kayanyazi->setFixedHeight(40);
   ui_.kayanyazi->setObjectName(QStringLiteral("kayanyazi"));
   QFont mf(QStringLiteral("Arial"));
   mf.setPixelSize(24);
@@ -394,7 +412,127 @@ void TForm1::BaslangicGoreviBaslat() {
           this);
 }
 
-void TForm1::AcilisReklamGoster() {}
+void TForm1::AcilisReklamGoster() {
+  if (_acilisadet == 0 || _acilisgoruldu) return;
+  _acilisgoruldu = true;
+  Q_EMIT acilisReklamiIstendi();
+}
+
+// ---- Content steps ------------------------------------------------------------
+
+void TForm1::IcerikAdimlariniEkle() {
+  const QPointer<TForm1> p(this);
+  baslangicAdimiEkle(QStringLiteral("KayanYaziAl"), [p] { kayanYaziAl(p); });
+  baslangicAdimiEkle(QStringLiteral("BannerREsimAl"), [p] { afisAl(p, AfisYeri::Baslik); });
+  baslangicAdimiEkle(QStringLiteral("BannerREsimAlUst"), [p] { afisAl(p, AfisYeri::Ust); });
+  baslangicAdimiEkle(QStringLiteral("BannerREsimAlAlt"), [p] { afisAl(p, AfisYeri::Alt); });
+}
+
+void TForm1::KayanYaziAl() {
+  kayanYaziAl(this);
+}
+void TForm1::BannerREsimAl() {
+  afisAl(this, AfisYeri::Baslik);
+}
+void TForm1::BannerREsimAlUst() {
+  afisAl(this, AfisYeri::Ust);
+}
+void TForm1::BannerREsimAlAlt() {
+  afisAl(this, AfisYeri::Alt);
+}
+
+std::shared_ptr<Connection> TForm1::klonAl(const QPointer<TForm1>& pencere) {
+  std::shared_ptr<Connection> klon;
+  runOnUiThread([&] {
+    if (pencere) klon = pencere->oturum_.klon();
+  });
+  return klon;
+}
+
+void TForm1::kayanYaziAl(const QPointer<TForm1>& pencere) {
+  const std::shared_ptr<Connection> klon = klonAl(pencere);
+  if (!klon) return;
+  // The call's own error is not caught: it ends the start-up task here.
+  const std::optional<QString> metin = KayanYaziGetir(*klon);
+  if (!metin) return;
+  runOnUiThread([&] {
+    if (pencere) pencere->kayanYaziYaz(*metin);
+  });
+}
+
+void TForm1::kayanYaziYaz(const QString& metin) {
+  Marquee* m = ui_.kayanyazi;
+  m->stop();
+  m->clear();
+  if (!metin.trimmed().isEmpty()) m->addItem(metin, Marquee::ItemStyle::SimpleHtml);
+  m->start();
+}
+
+void TForm1::afisAl(const QPointer<TForm1>& pencere, AfisYeri yer) {
+  const std::shared_ptr<Connection> klon = klonAl(pencere);
+  if (!klon) return;
+  const AfisSonucu afis = AfisAl(*klon, yer);
+  if (afis.tur == AfisSonucu::Dokunma) return;
+  runOnUiThread([&] {
+    if (pencere) pencere->afisUygula(yer, afis);
+  });
+}
+
+void TForm1::gifGoster(QLabel* alan, QMovie*& film, const QByteArray& veri) {
+  alan->setMovie(nullptr);
+  delete film;
+  film = new QMovie(this);
+  auto* tampon = new QBuffer(film);
+  tampon->setData(veri);
+  tampon->open(QIODevice::ReadOnly);
+  film->setDevice(tampon);
+  film->setFormat("gif");
+  film->setCacheMode(QMovie::CacheAll);
+  alan->setMovie(film);
+  film->start();
+}
+
+void TForm1::afisUygula(AfisYeri yer, const AfisSonucu& afis) {
+  switch (yer) {
+    case AfisYeri::Baslik:
+      if (afis.tur == AfisSonucu::Yukle)
+        gifGoster(ui_.RxGIFAnimator1, ui_.RxGIFAnimator1Film, afis.veri);
+      break;
+    case AfisYeri::Ust:
+      if (afis.tur == AfisSonucu::Temizle) {
+        ui_.RxGIFAnimator2->setMovie(nullptr);
+        delete ui_.RxGIFAnimator2Film;
+        ui_.RxGIFAnimator2Film = nullptr;
+        ui_.RxGIFAnimator2->clear();
+        ui_.RxGIFAnimator2->setFixedHeight(0);
+      } else {
+        gifGoster(ui_.RxGIFAnimator2, ui_.RxGIFAnimator2Film, afis.veri);
+        ui_.RxGIFAnimator2->setFixedHeight(afis.resim.height());
+      }
+      break;
+    case AfisYeri::Alt:
+      if (afis.tur == AfisSonucu::Temizle) {
+        // Only the scrolling text is left in the strip.
+        ui_.RealTimeMarquee1->stop();
+        ui_.RealTimeMarquee1->clear();
+        ui_.RealTimeMarquee1->setVisible(false);
+        ui_.RealTimeMarquee1->setFixedHeight(0);
+        ui_.Image3->clear();
+        ui_.Panel5->setFixedHeight(40);
+      } else {
+        ui_.Image3->setPixmap(QPixmap::fromImage(afis.resim));
+        Marquee* m = ui_.RealTimeMarquee1;
+        m->stop();
+        m->clear();
+        m->addPicture(afis.resim);
+        m->setVisible(true);
+        m->start();
+        m->setFixedHeight(afis.resim.height());
+        ui_.Panel5->setFixedHeight(afis.resim.height() + 40);
+      }
+      break;
+  }
+}
 
 // ---- Pages ------------------------------------------------------------------
 
@@ -421,6 +559,18 @@ void TForm1::sayfaBasligiYaz(Sayfa* sayfa, const QString& baslik) {
   const QPointer<Sayfa> s(sayfa);
   runOnUiThread([&] {
     if (sekmeler && s) sekmeler->setTabText(sekmeler->indexOf(s), baslik);
+  });
+}
+
+void TForm1::adlaBaslikYaz(const QString& sayfaAdi, const QString& baslik) {
+  const QPointer<QTabWidget> sekmeler(ui_.sPageControl1);
+  runOnUiThread([&] {
+    if (!sekmeler) return;
+    for (int i = 0; i < sekmeler->count(); ++i)
+      if (sekmeler->widget(i)->objectName() == sayfaAdi) {
+        sekmeler->setTabText(i, baslik);
+        return;
+      }
   });
 }
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "cerceve.h"
 #include "musteritipi.h"
@@ -16,14 +17,18 @@ class QAction;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
+class QMovie;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
 
 namespace vlm {
 
+class Connection;
 class Marquee;
 class Oturum;
+struct AfisSonucu;
+enum class AfisYeri;
 
 class TForm1 : public QWidget, public Cerceve {
   Q_OBJECT
@@ -52,7 +57,20 @@ class TForm1 : public QWidget, public Cerceve {
   // finishing before the next. AnaBilgiAl is the frame's own; a module
   // installs the step it owns (baslangicAdimiEkle).
   static const QStringList& baslangicAdimSirasi();
-  // Runs when the start-up task has ended, on the UI thread.
+  // Installs the frame's own content steps: the scrolling text and the three
+  // banners. Called by the composition root; a frame without them runs only
+  // the header step and what modules install.
+  void IcerikAdimlariniEkle();
+  // The content steps, on the start-up task's worker thread (from the
+  // user-interface thread they simply run there). Each works on its own
+  // clone of the main connection and hands its window update over.
+  void KayanYaziAl();
+  void BannerREsimAl();
+  void BannerREsimAlUst();
+  void BannerREsimAlAlt();
+  // Runs when the start-up task has ended, on the UI thread: asks for the
+  // opening advertisement (acilisReklamiIstendi) once per run, when the
+  // count is not 0.
   void AcilisReklamGoster();
   bool baslangicBitti() const { return baslangicBitti_; }
   int _acilisadet = 0;
@@ -67,6 +85,7 @@ class TForm1 : public QWidget, public Cerceve {
   BusyIndicator* sayfaEkle(Sayfa* sayfa, const SayfaTanimi& tanim) override;
   QString sayfaBasligi(const Sayfa* sayfa) const override;
   void sayfaBasligiYaz(Sayfa* sayfa, const QString& baslik) override;
+  void adlaBaslikYaz(const QString& sayfaAdi, const QString& baslik) override;
   void sayfayiAc(Sayfa* sayfa) override;
   bool acikSayfa(const Sayfa* sayfa) const override;
   void sayfaGorunur(Sayfa* sayfa, bool gorunur) override;
@@ -85,6 +104,9 @@ class TForm1 : public QWidget, public Cerceve {
   // "Mail Gönder" (M1Click) and "Şifre Değiştirme İsteği" (N4Click).
   void mailIstendi();
   void sifreIstegiIstendi();
+  // The start-up continuation found opening screens: the module that owns
+  // the advertisement shows it.
+  void acilisReklamiIstendi();
 
  protected:
   void closeEvent(QCloseEvent* e) override;  // FormCloseQuery
@@ -98,6 +120,14 @@ class TForm1 : public QWidget, public Cerceve {
   QWidget* altSeritKur();
   void BaslangicGoreviBaslat();
   void sekmeDegisti(int indeks);
+  // The content steps' bodies: the window only through the pointer, looked
+  // at on the user-interface thread.
+  static std::shared_ptr<Connection> klonAl(const QPointer<TForm1>& pencere);
+  static void kayanYaziAl(const QPointer<TForm1>& pencere);
+  static void afisAl(const QPointer<TForm1>& pencere, AfisYeri yer);
+  void kayanYaziYaz(const QString& metin);
+  void afisUygula(AfisYeri yer, const AfisSonucu& afis);
+  void gifGoster(QLabel* alan, QMovie*& film, const QByteArray& veri);
 
   Oturum& oturum_;
   GirisPenceresi giris_;
@@ -122,6 +152,8 @@ class TForm1 : public QWidget, public Cerceve {
     QAction* R1 = nullptr;
     QLabel* RxGIFAnimator1 = nullptr;
     QLabel* RxGIFAnimator2 = nullptr;
+    QMovie* RxGIFAnimator1Film = nullptr;
+    QMovie* RxGIFAnimator2Film = nullptr;
     QWidget* Panel2 = nullptr;
     QHBoxLayout* animasyonlar = nullptr;
     BuyukHarfKutusu* araedit = nullptr;
@@ -131,6 +163,8 @@ class TForm1 : public QWidget, public Cerceve {
     QTabWidget* sPageControl1 = nullptr;
     QWidget* Panel3 = nullptr;
     QWidget* Panel5 = nullptr;
+    Marquee* RealTimeMarquee1 = nullptr;  // the lower banner, above the text
+    QLabel* Image3 = nullptr;             // holds the lower banner's picture, hidden
     Marquee* kayanyazi = nullptr;
   } ui_;
 };

@@ -1,8 +1,12 @@
 #include "anapencere.h"
 
+#include <QAbstractButton>
+
 #include "bakiyesekmesi.h"
 #include "bakiyesiparisler.h"
+#include "buyukharfkutusu.h"
 #include "cariekstre.h"
+#include "duyurusekmesi.h"
 #include "hareketstok.h"
 #include "istasyon.h"
 #include "oncekisiparisler.h"
@@ -18,17 +22,6 @@
 #include "urunlistesi.h"
 
 namespace vlm {
-
-namespace {
-
-// An empty page in the place of a tab whose content is not built yet.
-Sayfa* bosSayfa(Cerceve& cerceve, const SayfaTanimi& tanim) {
-  auto* sayfa = new Sayfa;
-  cerceve.sayfaEkle(sayfa, tanim);
-  return sayfa;
-}
-
-}  // namespace
 
 // "Bakiyelerini Göster" of the customer selection: the open balances of the
 // chosen row's account, maximised.
@@ -61,9 +54,9 @@ AnaPencere::AnaPencere(TForm1::GirisPenceresi giris)
   cariEkstre_ = std::make_unique<CariEkstre>(f, o);
   yeniler_ = UrunListesi::YeniStoklar(f, o);
   kampanyali_ = UrunListesi::KampanyaliStoklar(f, o);
-  bosSayfalar_ << bosSayfa(f, {QStringLiteral("sTabSheetduyuru"), QStringLiteral("Duyurular"), 5,
-                                QStringLiteral("gifduyuru")});
+  duyurular_ = std::make_unique<DuyuruSekmesi>(f, o);
   bakiyeler_ = std::make_unique<BakiyeSekmesi>(f, o);
+  f.IcerikAdimlariniEkle();
 
   // A double click in the stock list puts the product into the cart, or
   // opens the change of its line when the cart holds it already.
@@ -85,6 +78,19 @@ AnaPencere::AnaPencere(TForm1::GirisPenceresi giris)
                    });
   QObject::connect(oncekiler_.get(), &OncekiSiparislerSekmesi::tumSiparislerIstendi,
                    oncekiler_.get(), [&f, &o] { TumSiparislerAc(o, &f); });
+  // The announcements' actions and the opening advertisement: the campaign
+  // or new products' tab, or a search as by "Ara".
+  DuyuruSekmesi* d = duyurular_.get();
+  QObject::connect(d, &DuyuruSekmesi::kampanyaIstendi, d,
+                   [this, &f] { f.sayfayiAc(kampanyali_->sayfa()); });
+  QObject::connect(d, &DuyuruSekmesi::yenilerIstendi, d,
+                   [this, &f] { f.sayfayiAc(yeniler_->sayfa()); });
+  QObject::connect(d, &DuyuruSekmesi::aramaIstendi, d, [&f](const QString& metin) {
+    f.aramaKutusu()->setText(metin);
+    f.araDugmesi()->click();
+  });
+  QObject::connect(d, &DuyuruSekmesi::acilisAdediGeldi, &f, [&f](int adet) { f._acilisadet = adet; });
+  QObject::connect(&f, &TForm1::acilisReklamiIstendi, d, &DuyuruSekmesi::AcilisReklamGoster);
   // The general menu's mail and password request, for this workstation.
   QObject::connect(&f, &TForm1::mailIstendi, &f,
                    [&f, &o] { MailFormuAc(&f, o.bagc(), o.sbilgi(), BilgisayarIdVer()); });
@@ -109,14 +115,13 @@ AnaPencere::~AnaPencere() {
   // Freeing a page moves the current tab: no page may start a load now.
   form_->sayfaBildirimleriniDurdur();
   bakiyeler_.reset();
+  duyurular_.reset();
   kampanyali_.reset();
   oncekiler_.reset();
   yeniler_.reset();
   cariEkstre_.reset();
   sepet_.reset();
   stokListesi_.reset();
-  qDeleteAll(bosSayfalar_);
-  bosSayfalar_.clear();
   form_.reset();
 }
 

@@ -2,7 +2,6 @@
 // The composition root: the session, the main window's frame and every
 // module's page, put together in the order of the tabs, with the flows
 // between the modules. It is the only place that knows every module.
-#include <QList>
 #include <memory>
 
 #include "tform1.h"
@@ -13,6 +12,7 @@ namespace vlm {
 
 class CariEkstre;
 class BakiyeSekmesi;
+class DuyuruSekmesi;
 class OncekiSiparislerSekmesi;
 class Oturum;
 class Sayfa;
@@ -58,6 +58,7 @@ class AnaPencere {
   CariEkstre& cariEkstre() { return *cariEkstre_; }
   BakiyeSekmesi& bakiyeler() { return *bakiyeler_; }
   OncekiSiparislerSekmesi& oncekiler() { return *oncekiler_; }
+  DuyuruSekmesi& duyurular() { return *duyurular_; }
 
  private:
   std::unique_ptr<Oturum> oturum_;
@@ -69,8 +70,7 @@ class AnaPencere {
   std::unique_ptr<CariEkstre> cariEkstre_;
   std::unique_ptr<BakiyeSekmesi> bakiyeler_;
   std::unique_ptr<OncekiSiparislerSekmesi> oncekiler_;
-  // The tabs whose modules are not built yet: empty pages in their places.
-  QList<Sayfa*> bosSayfalar_;
+  std::unique_ptr<DuyuruSekmesi> duyurular_;
 };
 
 }  // namespace vlm

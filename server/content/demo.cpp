@@ -600,6 +600,7 @@ void makeContent(Store& store, const DemoOptions& o) {
       {"Yeni Ürünler Stokta", "YENI URUNLER", "HER HAFTA YENI PARCALAR", "#YENİ#", 200},
       {"Fren Balatalarında Fırsat", "FREN BALATALARI", "TUM MARKALARDA STOKTA", "BALATA", 20},
       {"Aynı Gün Kargo", "AYNI GUN KARGO", "16:00'YA KADAR VERILEN SIPARISLER", "", 120},
+      {"Filtre Setlerinde Yeni Sezon", "FILTRE SETLERI", "YAG HAVA POLEN YAKIT", "FİLTRE", 280},
   };
   int pos = 0;
   for (const Screen& s : screens)
@@ -610,8 +611,10 @@ void makeContent(Store& store, const DemoOptions& o) {
   store.setSetting(QStringLiteral("version"), QStringLiteral("2"));
   store.setSetting(QStringLiteral("kayanyazi"),
                    QStringLiteral("<b>Velmora Otomotiv</b> B2B sistemine hoş geldiniz. "
-                                  "Saat <font color=\"red\">16:00</font>'ya kadar verilen "
-                                  "siparişler aynı gün kargoya verilir."));
+                                  "Saat <font color=\"#ffd54f\">16:00</font>'ya kadar verilen "
+                                  "siparişler aynı gün kargoya verilir. <i>Kampanyalar ve yeni "
+                                  "ürünler için <font size=\"4\">Duyurular</font> sekmesine "
+                                  "bakınız.</i>"));
   store.setSetting(QStringLiteral("mail.to"), QStringLiteral("siparis@velmora.example"));
   store.setSetting(QStringLiteral("demo.today"), o.today.toString(Qt::ISODate));
 }

@@ -2,6 +2,7 @@
 // with the application's title as the windows' class. Runs on an X server of
 // its own (Xvfb); skips only where Xvfb is not installed.
 #include "anapencere.h"
+#include "mesaj.h"
 #include "mesajkutusu.h"
 #include "seams.h"
 #include "stil.h"
@@ -123,6 +124,10 @@ class PencereBasligiTest : public QObject {
   }
 
   void titlesAsTheWindowSystemSeesThem() {
+    // No server here: the start-up steps' connection attempts are answered
+    // by script and not waited for.
+    ScriptedMessages m;
+    setWaitHook([](int) {});
     AnaPencere a;
     TForm1& form = a.form();
     form.FormCreate();
@@ -162,6 +167,8 @@ class PencereBasligiTest : public QObject {
     duzKutu.show();
     QVERIFY(QTest::qWaitForWindowExposed(&duzKutu));
     QTRY_COMPARE(x.baslik(duzKutu.winId()), QStringLiteral("Velmora Otomotiv B2B"));
+    QTRY_VERIFY_WITH_TIMEOUT(form.baslangicBitti(), 30000);
+    setWaitHook({});
   }
 };
 

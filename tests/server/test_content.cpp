@@ -119,7 +119,7 @@ TEST(Demo, PicturesAreRealGifBmpAndJpeg) {
     EXPECT_EQ(decode(p->data, c.format).size(), c.size) << c.slot;
   }
   const auto ads = s.announcements();
-  ASSERT_EQ(ads.size(), 4);
+  ASSERT_EQ(ads.size(), 5);
   for (const Announcement& a : ads) EXPECT_EQ(decode(a.jpeg, "JPEG").size(), QSize(600, 400));
 
   const Table t = s.searchProducts(QStringLiteral("A"), {}, 1000);
