@@ -676,24 +676,45 @@ DemoUser registerWorkstation(Store& store, const QString& identity, int customer
     return u;
   }
   DemoUser result;
+  const int type = std::clamp(customerType, 1, 4);
   store.transaction([&] {
+    // A demo user of the type that no other workstation has taken yet.
+    if (const auto serbest = store.freeDemoUser(type)) {
+      store.bindWorkstation(identity, *serbest);
+      return;
+    }
+    // None left: a new user; a dealer on a new account of his own, so that
+    // no account ends up with two dealers.
     const QList<int> accounts = store.accountIds();
     if (accounts.isEmpty())
       throw std::runtime_error("Veritabanında cari yok; önce demo verisi oluşturun");
     const quint32 seed = quint32(qHash(identity, 0));
-    const int account = accounts[int(seed % quint32(accounts.size()))];
-    const auto card = store.accountCard(account);
-    const int type = std::clamp(customerType, 1, 4);
+    const auto card = store.accountCard(accounts[int(seed % quint32(accounts.size()))]);
     const QString stem = type == 1   ? QStringLiteral("PLASYER")
                          : type == 2 ? QStringLiteral("MUDUR")
                          : type == 4 ? QStringLiteral("PERAKENDE")
                                      : QStringLiteral("UYE");
     const QString loginName = stem + QString::number(5000 + seed % 5000);
-    result = addUser(store, loginName, type, type >= 3 ? account : 0,
-                     card ? card->account.sellerId : 0, seed);
-    result.identity = identity;
-    store.bindWorkstation(identity, result.userId);
+    int account = 0;
+    if (type >= 3) {
+      Account a = card ? card->account : Account();
+      a.code = QStringLiteral("D%1").arg(seed % 1000000, 6, 10, QLatin1Char('0'));
+      a.name = (card ? card->account.name : QStringLiteral("Demo Cari")) +
+               QStringLiteral(" (") + loginName + QLatin1Char(')');
+      account = store.addAccount(a);
+    }
+    const DemoUser u =
+        addUser(store, loginName, type, account, card ? card->account.sellerId : 0, seed);
+    store.bindWorkstation(identity, u.userId);
   });
+  const auto bagli = store.workstationLogin(identity);
+  if (!bagli) throw std::runtime_error("İş istasyonu bağlanamadı");
+  result.identity = identity;
+  result.login = bagli->login;
+  result.password = bagli->password;
+  result.userId = bagli->userId;
+  result.customerType = bagli->customerType;
+  result.accountId = bagli->accountId;
   return result;
 }
 

@@ -636,6 +636,19 @@ class SqliteStore final : public Store {
                  q.value(3).toDouble()};
   }
 
+  std::optional<int> freeDemoUser(int customerType) override {
+    Sql q(db(), QStringLiteral(
+                    "SELECT u.id FROM users u WHERE u.customer_type = ? AND u.active = 1 "
+                    "AND EXISTS (SELECT 1 FROM workstations w WHERE w.user_id = u.id "
+                    "            AND w.identity = 'DEMO-' || u.login) "
+                    "AND NOT EXISTS (SELECT 1 FROM workstations w WHERE w.user_id = u.id "
+                    "                AND w.identity <> 'DEMO-' || u.login) "
+                    "ORDER BY u.id LIMIT 1"));
+    q.bind(customerType).exec();
+    if (!q.next()) return std::nullopt;
+    return q.value(0).toInt();
+  }
+
   int accountCustomerType(int accountId) override {
     Sql q(db(), QStringLiteral("SELECT customer_type FROM users WHERE account_id = ? AND "
                                "customer_type IN (3, 4) ORDER BY id LIMIT 1"));

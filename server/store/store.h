@@ -222,6 +222,9 @@ class Store {
   virtual int addAccount(const Account& a) = 0;
   virtual int addUser(const User& u) = 0;
   virtual void bindWorkstation(const QString& identity, int userId) = 0;
+  // An active demo user of the type that no workstation other than its own
+  // "DEMO-<login>" identity is bound to, the oldest first; none when all are taken.
+  virtual std::optional<int> freeDemoUser(int customerType) = 0;
   virtual int addPicture(const Picture& p) = 0;
   virtual int addProduct(const Product& p) = 0;
   virtual int addDeliveryMode(const QString& name) = 0;

@@ -202,3 +202,36 @@ TEST(Demo, FullCatalogueHasTwentyThousandProducts) {
   EXPECT_GT(accounts, 0);
   EXPECT_GE(withHistory * 2, accounts) << withHistory << " of " << accounts;
 }
+
+// A new identity takes a demo user of the asked type that no other
+// workstation has; when none is left, a new user, a dealer on an account of
+// his own, so that no account ever has two dealers.
+TEST(Demo, RegisterWorkstationReusesFreeDemoUsersAndNeverDoublesADealer) {
+  Fixture f;
+  Store& s = *f.store;
+  QList<DemoUser> bayiler;
+  for (const DemoUser& u : f.users)
+    if (u.customerType == 3) bayiler << u;
+  ASSERT_FALSE(bayiler.isEmpty());
+  QSet<int> verilen;
+  for (int i = 0; i < bayiler.size(); ++i) {
+    const DemoUser u = registerWorkstation(s, QStringLiteral("IST-%1").arg(i), 3);
+    EXPECT_EQ(u.userId, bayiler[i].userId) << i;  // the free ones, oldest first
+    EXPECT_EQ(u.accountId, bayiler[i].accountId) << i;
+    verilen << u.userId;
+  }
+  EXPECT_EQ(verilen.size(), bayiler.size());
+  // All taken: a new dealer on a new account.
+  const DemoUser yeni = registerWorkstation(s, QStringLiteral("IST-YENI"), 3);
+  EXPECT_FALSE(verilen.contains(yeni.userId));
+  for (const DemoUser& b : bayiler) EXPECT_NE(yeni.accountId, b.accountId);
+  EXPECT_GT(yeni.accountId, 0);
+  EXPECT_EQ(s.accountCustomerType(yeni.accountId), 3);
+  // The same identity again: the same user, nothing new.
+  const DemoUser tekrar = registerWorkstation(s, QStringLiteral("IST-YENI"), 3);
+  EXPECT_EQ(tekrar.userId, yeni.userId);
+  EXPECT_EQ(tekrar.password, yeni.password);
+  const auto login = s.workstationLogin(QStringLiteral("IST-0"));
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->login, bayiler[0].login);
+}
