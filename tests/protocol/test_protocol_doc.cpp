@@ -12,6 +12,7 @@
 #include "dataset.h"
 #include "frame.h"
 #include "message.h"
+#include "records.h"
 #include "tablereader.h"
 
 using namespace vlm;
@@ -119,5 +120,44 @@ TEST(ProtocolDoc, EveryHexExampleIsWhatTheCodeWrites) {
   for (const Ornek& o : ornekler) {
     ASSERT_FALSE(o.doc.isEmpty()) << o.ad;
     EXPECT_EQ(baytlar(o.doc).toHex(' ').toStdString(), o.kod.toHex(' ').toStdString()) << o.ad;
+  }
+}
+
+namespace {
+// The names of a record's fields in their order on the wire.
+struct AdToplayici : FieldVisitor {
+  QStringList adlar;
+  void text(const char* n, QString&) override { adlar << QString::fromLatin1(n); }
+  void integer(const char* n, qint32&) override { adlar << QString::fromLatin1(n); }
+  void real(const char* n, double&) override { adlar << QString::fromLatin1(n); }
+  void boolean(const char* n, bool&) override { adlar << QString::fromLatin1(n); }
+  void screens(const char* n, std::vector<std::unique_ptr<TAcilisEkran>>&) override {
+    adlar << QString::fromLatin1(n);
+  }
+};
+}  // namespace
+
+// The page lists each record's fields in the order the code writes them.
+TEST(ProtocolDoc, RecordFieldListsFollowTheCode) {
+  QFile f(QStringLiteral(VLM_PROTOCOL_DOC));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString sayfa = QString::fromUtf8(f.readAll());
+  const int bolum = sayfa.indexOf(QStringLiteral("**The six records**"));
+  ASSERT_GE(bolum, 0);
+  // Each record's bullet, joined into one line.
+  QStringList maddeler = sayfa.mid(bolum).split(QStringLiteral("\n- "));
+  maddeler.removeFirst();
+  ASSERT_EQ(maddeler.size(), 6);
+  static const QRegularExpression ad(QStringLiteral("\\bF[A-Za-z0-9]+\\b"));
+  for (const QString& m : maddeler) {
+    const QString tur = m.section(QLatin1Char('`'), 1, 1);
+    const std::unique_ptr<TRecord> r = createRecord(tur);
+    ASSERT_TRUE(r) << tur.toStdString();
+    AdToplayici t;
+    r->visitFields(t);
+    QStringList docAdlari;
+    for (auto it = ad.globalMatch(m.section(QLatin1Char(':'), 1)); it.hasNext();)
+      docAdlari << it.next().captured(0);
+    EXPECT_EQ(docAdlari.join(u' ').toStdString(), t.adlar.join(u' ').toStdString()) << tur.toStdString();
   }
 }
