@@ -5,6 +5,7 @@
 // length a peer claims.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QThread>
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -181,4 +182,43 @@ TEST(ServerLimits, AcceptLoopWaitsWhenNoDescriptorIsLeft) {
     }
   }
   EXPECT_TRUE(hizmet);
+}
+
+namespace {
+long yerlesikKb(const char* alan) {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& l : f.readAll().split('\n'))
+    if (l.startsWith(alan)) return l.mid(qstrlen(alan)).trimmed().split(' ').value(0).toLong();
+  return -1;
+}
+}  // namespace
+
+// Twenty connections claim the largest request and send one byte of it:
+// the server holds them all without its resident memory growing by more
+// than 16 MB (buffers follow the bytes, not the claims), and goes on serving.
+TEST(ServerLimits, ClaimsOfTheLargestRequestCostNoMemory) {
+  Sunucu s;
+  const long once = yerlesikKb("VmRSS:");
+  ASSERT_GT(once, 0);
+  std::vector<NetSocket> baglantilar;
+  for (int i = 0; i < 20; ++i) {
+    NetSocket b = NetSocket::connectTo("127.0.0.1", s.rpc.port(), 2000);
+    sendFrame(b, encodeHello(), 2000);
+    QByteArray w;
+    ASSERT_TRUE(recvFrame(b, w, kDefaultMaxFrameSize, 2000, 2000));
+    const QByteArray iddia = frameHeader(kDefaultMaxRequestSize) + "x";
+    b.sendAll(iddia.constData(), iddia.size(), 2000);
+    baglantilar.push_back(std::move(b));
+  }
+  for (int i = 0; i < 400 && s.rpc.connectionCount() < 20; ++i) QThread::msleep(5);
+  ASSERT_EQ(s.rpc.connectionCount(), 20);
+  auto c = baglanti(s.rpc.port());
+  EXPECT_EQ(s.ara(*c, QStringLiteral("abc")), 3);  // served meanwhile, after the claims
+#ifdef __SANITIZE_ADDRESS__
+  const long sinir = 64 * 1024;  // the sanitizer's own bookkeeping per thread
+#else
+  const long sinir = 16 * 1024;
+#endif
+  EXPECT_LT(yerlesikKb("VmRSS:") - once, sinir);
 }
