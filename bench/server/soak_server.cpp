@@ -91,9 +91,10 @@ int main(int argc, char** argv) {
         ++toplam.hata;
         return;
       }
-      TServerMethods1Client p(c.get());
+      auto vekil = std::make_unique<TServerMethods1Client>(c.get());
       int urun = 0;
       while (!dur) {
+        TServerMethods1Client& p = *vekil;
         const int secim = int(zar() % 100);
         const auto t0 = Clock::now();
         std::string tur;
@@ -133,7 +134,18 @@ int main(int argc, char** argv) {
             continue;
           }
         } catch (const std::exception&) {
+          // As the program does: the failed call is counted and the next
+          // one goes on a new connection.
           ++o.hata;
+          o.sure[tur + " (failed)"].push_back(
+              std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          try {
+            c = h.connect();
+          } catch (const std::exception&) {
+          }
+          vekil = std::make_unique<TServerMethods1Client>(c.get());
+          continue;
         }
         o.sure[tur].push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
       }
