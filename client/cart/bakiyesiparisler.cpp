@@ -1,6 +1,7 @@
 #include "bakiyesiparisler.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -20,43 +21,28 @@
 #include "records.h"
 #include "sepetislem.h"
 #include "siparisdippaneli.h"
+#include "siparissutunlari.h"
 
 namespace vlm {
 
 namespace {
 
 QList<GridColumn> bakiyeSutunlari() {
-  const auto tutar = [](const char* alan, const char* baslik) {
-    return GridColumn(QString::fromLatin1(alan), QString::fromUtf8(baslik), 1).amount();
-  };
-  QList<GridColumn> s;
-  s << GridColumn("VERILISTARIHI", "Sipariş Tarihi", 1).format("dd.MM.yy HH:mm").amount()
-    << GridColumn("BARKOD", "Barkod", 2) << GridColumn("FINISHKOD", "FinishKod", 2)
-    << GridColumn("OEMNO", "OEMNo", 2) << GridColumn("STOKADI", "Stok Açıklama", 3)
-    << tutar("MIKTAR", "Miktar") << tutar("BIRIMFIYAT", "Birim Fiyat")
-    << tutar("ILKFIYAT", "İlk Fiyat").hide().noChooser() << tutar("TUTAR", "Tutar")
-    << GridColumn("INDIRIMYAZI", "İn.Oranı%", 2).align(Qt::AlignCenter)
-    << tutar("NETBIRIMFIYAT", "Net Fiyat") << tutar("KDV", "KDV")
-    << tutar("VERGITUTARI", "Vergi Tutarı") << tutar("NETTUTAR", "Net Tutar")
-    << GridColumn("VEREN", "Veren", 1) << tutar("TESLIMEDILEN", "Teslim Edilen")
-    << tutar("KALAN", "Kalan Bakiye") << tutar("ELDEKI", "Eldeki").hide().noChooser();
+  const auto tutar = TutarSutunu;
+  QList<GridColumn> s = SiparisSatiriSutunlari();
+  // Type 2 sees the first price beside the price (BakiyeGorunumu).
+  const auto fiyat = std::find_if(s.begin(), s.end(), [](const GridColumn& c) {
+    return c.fieldName == u"BIRIMFIYAT";
+  });
+  s.insert(fiyat + 1, tutar("ILKFIYAT", "İlk Fiyat").hide().noChooser());
+  s << tutar("ELDEKI", "Eldeki").hide().noChooser();
   s << GridColumn("DURUM", "Durum", 1)
            .picture([](const QVariant& v) { return stokDurumResmi(v.toInt(), 24); },
                     [](const QVariant& v) { return SepetDurumAdi(v.toInt()); })
            .align(Qt::AlignCenter);
   s << tutar("ALINANSIPARIS", "").hide().noChooser()
     << tutar("VERILENSIPARIS", "").hide().noChooser();
-  // Hidden; the column chooser offers them.
-  s << GridColumn("TARIH", "Tarih", 1).hide() << tutar("INDIRIMORANI1", "İn.Oranı%").hide();
-  for (const char* alan : {"INDIRIMORANI2", "INDIRIMORANI3", "INDIRIMORANI4"})
-    s << tutar(alan, "").hide();
-  s << GridColumn("KUR", "Kur", 1).hide() << GridColumn("SAAT", "Saat", 1).hide()
-    << GridColumn("ACIKLAMA", "Açıklama", 1).hide();
-  for (int i = 1; i <= 4; ++i) s << GridColumn(QStringLiteral("OEM%1").arg(i), QString(), 1).hide();
-  s << GridColumn("DIGERADI", QString(), 1).hide() << GridColumn("DPKOD", QString(), 1).hide()
-    << GridColumn("MARKA", "Marka", 1).hide() << GridColumn("MODEL", "Model", 1).hide()
-    << GridColumn("ANAGRUP", "Ana Grup", 1).hide() << GridColumn("OZELKOD", "Özel Kod", 1).hide()
-    << GridColumn("PKOD", QString(), 1).hide();
+  s << SiparisSatiriSecilebilirSutunlari();
   // Hidden and not offered.
   for (const char* alan :
        {"SIRANO", "SIPARISNO", "AKTAR", "STOKNO", "INDIRIMTUTAR", "KURTL", "VERENIDNO",
@@ -89,16 +75,7 @@ Tbakiyesiparisler::Tbakiyesiparisler(Connection& bagim, const TSonucBilgisi& bil
   yerlesim->setContentsMargins(4, 4, 4, 4);
   Grid* g = ui_.cxGrid1 = new Grid;
   g->setObjectName(QStringLiteral("cxGrid1"));
-  GridLook gorunum = GridLook::standard();
-  gorunum.rowHeight = 40;
-  gorunum.headerHeight = 40;
-  g->setLook(gorunum);
-  g->setIncrementalSearch(true);
-  g->setColumns(bakiyeSutunlari());
-  g->setFooterSummaries({GridSummary(GridSummary::Count, "VERILISTARIHI"),
-                         GridSummary(GridSummary::Sum, "MIKTAR"),
-                         GridSummary(GridSummary::Sum, "KALAN")});
-  g->setAutoWeights(true);
+  SiparisSatiriGridiKur(g, bakiyeSutunlari());
   g->setDataSet(&bakiyesepet_);
   yerlesim->addWidget(g, 1);
 
