@@ -14,6 +14,7 @@
 #include "oturum.h"
 #include "records.h"
 #include "sayfa.h"
+#include "sekmeyuklemesi.h"
 #include "sayibicim.h"
 #include "tayrintifatura.h"
 #include "tayrintitahsilat.h"
@@ -43,8 +44,9 @@ CariEkstre::CariEkstre(Cerceve& cerceve, Oturum& oturum)
     : cerceve_(cerceve), oturum_(oturum), veri_(std::make_shared<DataSet>()) {
   setObjectName(QStringLiteral("cariekstre"));
   sayfa_ = new Sayfa;
-  gif_ = cerceve.sayfaEkle(sayfa_, {QStringLiteral("sccariekstre"), QStringLiteral("Cari Ekstre"),
-                                    1, QStringLiteral("gifekstre")});
+  BusyIndicator* gif =
+      cerceve.sayfaEkle(sayfa_, {QStringLiteral("sccariekstre"), QStringLiteral("Cari Ekstre"), 1,
+                                 QStringLiteral("gifekstre")});
 
   Grid* grid = ui_.cxekstre = new Grid;
   grid->setObjectName(QStringLiteral("cxekstre"));
@@ -55,6 +57,7 @@ CariEkstre::CariEkstre(Cerceve& cerceve, Oturum& oturum)
       {GridSummary::sum(QStringLiteral("BORC")), GridSummary::sum(QStringLiteral("ALACAK"))});
   grid->setDataSet(veri_.get());
   grid->setAutoWeights(true);
+  yukleme_ = std::make_unique<SekmeYuklemesi>(grid, gif);
 
   ui_.popekstre = new QMenu(grid);
   ui_.popekstre->setObjectName(QStringLiteral("popekstre"));
@@ -71,20 +74,14 @@ CariEkstre::CariEkstre(Cerceve& cerceve, Oturum& oturum)
   connect(sayfa_, &Sayfa::gosterildi, this, &CariEkstre::sccariekstreShow);
 }
 
+bool CariEkstre::yuklemeSuruyor() const { return yukleme_->suruyor(); }
+
 CariEkstre::~CariEkstre() {
   delete sayfa_.data();
 }
 
 void CariEkstre::sccariekstreShow() {
-  if (suruyor_) {
-    bekleyenGosterim_ = true;
-    return;
-  }
-  suruyor_ = true;
-  if (gif_) gif_->setVisible(true);
-  ui_.cxekstre->setEnabled(false);
-  ui_.cxekstre->detach();
-  ui_.cxekstre->beginUpdate();
+  if (!yukleme_->basla()) return;
   // The task gets a clone made here and the dataset, detached from its grid.
   auto hata = std::make_shared<bool>(true);
   const std::shared_ptr<Connection> klon = oturum_.klon();
@@ -99,22 +96,15 @@ void CariEkstre::sonuclandir(bool hata) {
   // table holds, before the amount format and the grid see them.
   BakiyeHesapla(*veri_);
   SayiBicimle(*veri_);
-  ui_.cxekstre->attach();
-  ui_.cxekstre->endUpdate();
-  ui_.cxekstre->setEnabled(true);
-  if (gif_) gif_->setVisible(false);
-  suruyor_ = false;
+  yukleme_->bitir();
   if (hata)
     MesajGoster(QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"), mtHata, mbOK,
                 mbOK);
-  if (bekleyenGosterim_) {
-    bekleyenGosterim_ = false;
-    if (cerceve_.acikSayfa(sayfa_)) sccariekstreShow();
-  }
+  if (yukleme_->bekleyenGosterimAl() && cerceve_.acikSayfa(sayfa_)) sccariekstreShow();
 }
 
 void CariEkstre::H1Click() {
-  if (suruyor_) return;
+  if (yukleme_->suruyor()) return;
   const int satir = ui_.cxekstre->focusedRow();
   const DataSet& v = *veri_;
   if (satir < 0 || satir >= v.rowCount()) return;

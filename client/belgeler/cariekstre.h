@@ -14,7 +14,7 @@ class QMenu;
 
 namespace vlm {
 
-class BusyIndicator;
+class SekmeYuklemesi;
 class DataSet;
 class Grid;
 class Oturum;
@@ -34,7 +34,7 @@ class CariEkstre : public QObject {
   // showing while a load runs is served after it, never a second load at
   // once.
   void sccariekstreShow();
-  bool yuklemeSuruyor() const { return suruyor_; }
+  bool yuklemeSuruyor() const;
 
   // "Hareket İncele" and the double click: the focused row's document, by
   // its kind; nothing without a focused row or while a load runs.
@@ -46,11 +46,9 @@ class CariEkstre : public QObject {
   Cerceve& cerceve_;
   Oturum& oturum_;
   QPointer<Sayfa> sayfa_;
-  BusyIndicator* gif_ = nullptr;
+  std::unique_ptr<SekmeYuklemesi> yukleme_;
   // Shared with a running load, which may outlive the module.
   std::shared_ptr<DataSet> veri_;
-  bool suruyor_ = false;
-  bool bekleyenGosterim_ = false;
 
   struct Ui {
     Grid* cxekstre = nullptr;

@@ -16,6 +16,7 @@
 #include "oturum.h"
 #include "records.h"
 #include "sayfa.h"
+#include "sekmeyuklemesi.h"
 #include "siparisdippaneli.h"
 #include "bakiyeislem.h"
 #include "tayrintisiparis.h"
@@ -48,8 +49,9 @@ OncekiSiparislerSekmesi::OncekiSiparislerSekmesi(Cerceve& cerceve, Oturum& oturu
     : cerceve_(cerceve), oturum_(oturum), ONCEKILER_(std::make_shared<DataSet>()) {
   setObjectName(QStringLiteral("oncekiSiparisler"));
   sayfa_ = new Sayfa;
-  gif_ = cerceve.sayfaEkle(sayfa_, {QStringLiteral("sonceki"), QStringLiteral("Önceki Siparişler"),
-                                    3, QStringLiteral("gifoncekiler")});
+  BusyIndicator* gif =
+      cerceve.sayfaEkle(sayfa_, {QStringLiteral("sonceki"), QStringLiteral("Önceki Siparişler"), 3,
+                                 QStringLiteral("gifoncekiler")});
   Grid* g = ui_.cxGrid1 = new Grid;
   g->setObjectName(QStringLiteral("cxGrid3"));
   GridLook gorunum = GridLook::standard();
@@ -61,6 +63,7 @@ OncekiSiparislerSekmesi::OncekiSiparislerSekmesi(Cerceve& cerceve, Oturum& oturu
   g->setColumns(oncekiSutunlari());
   g->setFooterSummaries({GridSummary(GridSummary::Count, "IDNO")});
   g->setDataSet(ONCEKILER_.get());
+  yukleme_ = std::make_unique<SekmeYuklemesi>(g, gif);
   auto* yerlesim = new QVBoxLayout(sayfa_);
   yerlesim->setContentsMargins(0, 0, 0, 0);
   yerlesim->addWidget(g);
@@ -87,15 +90,7 @@ OncekiSiparislerSekmesi::OncekiSiparislerSekmesi(Cerceve& cerceve, Oturum& oturu
 OncekiSiparislerSekmesi::~OncekiSiparislerSekmesi() { delete sayfa_.data(); }
 
 void OncekiSiparislerSekmesi::soncekiShow() {
-  if (suruyor_) {
-    bekleyenGosterim_ = true;
-    return;
-  }
-  suruyor_ = true;
-  if (gif_) gif_->setVisible(true);
-  ui_.cxGrid1->setEnabled(false);
-  ui_.cxGrid1->detach();
-  ui_.cxGrid1->beginUpdate();
+  if (!yukleme_->basla()) return;
   auto hata = std::make_shared<bool>(true);
   const std::shared_ptr<Connection> klon = oturum_.klon();
   const int carino = oturum_.sbilgi().CARINO();
@@ -106,26 +101,19 @@ void OncekiSiparislerSekmesi::soncekiShow() {
 
 void OncekiSiparislerSekmesi::yuklendi(bool hata) {
   Grid* g = ui_.cxGrid1;
-  g->attach();
-  g->endUpdate();
-  g->setEnabled(true);
+  yukleme_->bitir();
   g->bestFit();
   g->setColumnWidth(u"VERENINNOTU", 200);
   g->setColumnWidth(u"ALANNOTU", 200);
-  if (gif_) gif_->setVisible(false);
-  suruyor_ = false;
   if (hata)
     MesajGoster(QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"), mtHata, mbOK,
                 mbOK);
-  if (bekleyenGosterim_) {
-    bekleyenGosterim_ = false;
-    if (cerceve_.acikSayfa(sayfa_)) soncekiShow();
-  }
+  if (yukleme_->bekleyenGosterimAl() && cerceve_.acikSayfa(sayfa_)) soncekiShow();
 }
 
 void OncekiSiparislerSekmesi::S1Click() {
   Grid* g = ui_.cxGrid1;
-  if (suruyor_ || g->isDetached() || g->focusedRow() < 0) return;
+  if (yukleme_->suruyor() || g->isDetached() || g->focusedRow() < 0) return;
   const int idno = ONCEKILER_->intValue(g->focusedRow(), ONCEKILER_->fieldIndex(u"IDNO"));
   const int carino = oturum_.sbilgi().CARINO();
   Tayrinti_siparis pencere(cerceve_.pencere());

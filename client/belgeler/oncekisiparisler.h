@@ -15,7 +15,7 @@ class QMenu;
 
 namespace vlm {
 
-class BusyIndicator;
+class SekmeYuklemesi;
 class Cerceve;
 class DataSet;
 class Grid;
@@ -50,10 +50,8 @@ class OncekiSiparislerSekmesi : public QObject {
   Cerceve& cerceve_;
   Oturum& oturum_;
   QPointer<Sayfa> sayfa_;
-  BusyIndicator* gif_ = nullptr;
+  std::unique_ptr<SekmeYuklemesi> yukleme_;
   std::shared_ptr<DataSet> ONCEKILER_;
-  bool suruyor_ = false;
-  bool bekleyenGosterim_ = false;
 
   struct Ui {
     Grid* cxGrid1 = nullptr;

@@ -9,6 +9,7 @@
 #include "oturum.h"
 #include "records.h"
 #include "sayfa.h"
+#include "sekmeyuklemesi.h"
 #include "sekme.h"
 #include "urunlistesisutunlari.h"
 
@@ -71,7 +72,7 @@ UrunListesi::UrunListesi(Cerceve& cerceve, Oturum& oturum, UrunListesiAyari ayar
       veri_(std::make_shared<DataSet>()) {
   setObjectName(ayar_.nesneAdi);
   sayfa_ = new Sayfa;
-  gif_ = cerceve.sayfaEkle(sayfa_, ayar_.sayfa);
+  BusyIndicator* gif = cerceve.sayfaEkle(sayfa_, ayar_.sayfa);
 
   Grid* grid = ui_.grid = new Grid;
   grid->setObjectName(ayar_.gridAdi);
@@ -94,6 +95,7 @@ UrunListesi::UrunListesi(Cerceve& cerceve, Oturum& oturum, UrunListesiAyari ayar
   grid->setColumns(ayar_.sutunlar());
   grid->setFooterSummaries({GridSummary(GridSummary::Count, "OEM1")});
   grid->setDataSet(veri_.get());
+  yukleme_ = std::make_unique<SekmeYuklemesi>(grid, gif);
   auto* yerlesim = new QVBoxLayout(sayfa_);
   yerlesim->setContentsMargins(0, 0, 0, 0);
   yerlesim->addWidget(grid);
@@ -108,23 +110,15 @@ UrunListesi::UrunListesi(Cerceve& cerceve, Oturum& oturum, UrunListesiAyari ayar
   SutunGenislikleri();
 }
 
+bool UrunListesi::yuklemeSuruyor() const { return yukleme_->suruyor(); }
+
 UrunListesi::~UrunListesi() {
   // The page goes with its list; the frame outlives both.
   delete sayfa_.data();
 }
 
 void UrunListesi::sayfaGosterildi() {
-  // One load of a list at a time: its dataset is the running task's until
-  // the continuation. The showing is remembered and served after it.
-  if (suruyor_) {
-    bekleyenGosterim_ = true;
-    return;
-  }
-  suruyor_ = true;
-  if (gif_) gif_->setVisible(true);
-  ui_.grid->setEnabled(false);
-  ui_.grid->detach();
-  ui_.grid->beginUpdate();
+  if (!yukleme_->basla()) return;
   // The task gets a clone of the connection and a copy of the login record,
   // both made here, and the list's dataset, detached from its grid.
   auto hata = std::make_shared<bool>(false);
@@ -140,11 +134,7 @@ void UrunListesi::sayfaGosterildi() {
 }
 
 void UrunListesi::sonuclandir(bool hata, bool yuklendi) {
-  ui_.grid->attach();
-  ui_.grid->endUpdate();
-  ui_.grid->setEnabled(true);
-  if (gif_) gif_->setVisible(false);
-  suruyor_ = false;
+  yukleme_->bitir();
   // An error of the operation leaves the caption as it was; its text comes
   // after this from the general error display.
   if (yuklendi) {
@@ -154,10 +144,7 @@ void UrunListesi::sonuclandir(bool hata, bool yuklendi) {
   if (hata)
     MesajGoster(QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"), mtHata, mbOK,
                 mbOK);
-  if (bekleyenGosterim_) {
-    bekleyenGosterim_ = false;
-    if (cerceve_.acikSayfa(sayfa_)) sayfaGosterildi();
-  }
+  if (yukleme_->bekleyenGosterimAl() && cerceve_.acikSayfa(sayfa_)) sayfaGosterildi();
 }
 
 void UrunListesi::eksikSutunlariGizle() {
@@ -217,7 +204,7 @@ void UrunListesi::MusteriTipineUyarla(MusteriTipi tip) {
 
 void UrunListesi::ciftTiklandi() {
   // While a load runs the dataset is being replaced: nothing to read.
-  if (suruyor_) return;
+  if (yukleme_->suruyor()) return;
   const int satir = ui_.grid->focusedRow();
   const int c = veri_->fieldIndex(u"STOK_STOKNO");
   if (satir < 0 || satir >= veri_->rowCount() || c < 0) return;

@@ -19,7 +19,7 @@
 
 namespace vlm {
 
-class BusyIndicator;
+class SekmeYuklemesi;
 class DataSet;
 class Grid;
 class Oturum;
@@ -68,7 +68,7 @@ class UrunListesi : public QObject {
   // running one when the page is still shown then (the rows the user looks
   // at are never older than the latest showing).
   void sayfaGosterildi();
-  bool yuklemeSuruyor() const { return suruyor_; }
+  bool yuklemeSuruyor() const;
 
   // The width rule by the screen's width, or by the width given.
   void SutunGenislikleri();
@@ -89,11 +89,9 @@ class UrunListesi : public QObject {
   Oturum& oturum_;
   UrunListesiAyari ayar_;
   QPointer<Sayfa> sayfa_;
-  BusyIndicator* gif_ = nullptr;
+  std::unique_ptr<SekmeYuklemesi> yukleme_;
   // Shared with a running load, which may outlive the list.
   std::shared_ptr<DataSet> veri_;
-  bool suruyor_ = false;
-  bool bekleyenGosterim_ = false;
   // Columns the last result lacked, hidden by the list with their state
   // before; each logged once.
   QSet<QString> bildirilenEksikler_;
