@@ -14,6 +14,7 @@
 #include "daycount.h"
 #include "ekstrekurallari.h"
 #include "error.h"
+#include "kapaliport.h"
 #include "mesaj.h"
 #include "netsocket.h"
 #include "raporkurallari.h"
@@ -207,11 +208,7 @@ TEST(RaporSatirlariniKopyala, ByNameIntoTheLayout) {
 
 // ---- Against the reference server ----
 
-quint16 kapaliPort() {
-  NetListener l;
-  l.listen("127.0.0.1", 0);
-  return l.port();
-}
+using test::kapaliPort;
 
 class Sunucuyla : public ::testing::Test {
  protected:

@@ -12,7 +12,7 @@
 #include <QTcpServer>
 #include <QTest>
 
-#include "anapencere.h"
+#include "acikanapencere.h"
 #include "async.h"
 #include "bul.h"
 #include "dataset.h"
@@ -21,6 +21,7 @@
 #include "sepetsekmesi.h"
 #include "stoklistesi.h"
 #include "grid.h"
+#include "kapaliport.h"
 #include "mesaj.h"
 #include "modal.h"
 #include "oncekisiparisler.h"
@@ -33,7 +34,9 @@
 #include "tform1.h"
 
 using namespace vlm;
+using vlm::test::AcikAnaPencere;
 using vlm::test::bul;
+using vlm::test::kapaliPort;
 using vlm::test::SeamGuard;
 using vlm::test::SiparisSunucusu;
 
@@ -41,28 +44,12 @@ namespace {
 
 const QString kBaglantiYok = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
 
-int kapaliPort() {
-  QTcpServer s;
-  s.listen(QHostAddress::LocalHost, 0);
-  return s.serverPort();  // closed again when `s` goes
-}
-
-struct Pencere {
-  AnaPencere ana;
-  TForm1& form;
-  Oturum& oturum;
+struct Pencere : AcikAnaPencere {
   OncekiSiparislerSekmesi& sekme;
 
   Pencere(SiparisSunucusu& s, int tip)
-      : form(ana.form()), oturum(ana.oturum()), sekme(ana.oncekiler()) {
-    oturum.bagc().setHostName(QStringLiteral("127.0.0.1"));
-    oturum.bagc().setPort(s.h().rpc.port());
-    oturum.bagc().setReadTimeout(20000);
-    oturum.sbilgi().Kopyala(*s.giris(tip));
-    form.GirisYap();
-    form.resize(1300, 760);
-    form.show();
-  }
+      : AcikAnaPencere(s.h().rpc.port(), *s.giris(tip), QSize(1300, 760)),
+        sekme(ana.oncekiler()) {}
   Grid* grid() const { return bul<Grid>(sekme.sayfa(), "cxGrid3"); }
   // Shows the tab and waits for its load.
   void goster() {

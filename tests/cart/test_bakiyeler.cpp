@@ -12,7 +12,7 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "anapencere.h"
+#include "acikanapencere.h"
 #include "async.h"
 #include "bakiyedialoglari.h"
 #include "bakiyesekmesi.h"
@@ -93,14 +93,8 @@ class BakiyelerTest : public QObject {
   // The tab: built and loaded at every showing, freed when another tab is
   // shown; its lines are the account's open balances and its totals theirs.
   void tabRebuildsAtEveryShowing() {
-    AnaPencere ana;
-    Oturum& o = ana.oturum();
-    o.bagc().setHostName(QStringLiteral("127.0.0.1"));
-    o.bagc().setPort(s_->h().rpc.port());
-    o.sbilgi().Kopyala(*s_->giris(3));
-    ana.form().GirisYap();
-    ana.form().resize(1300, 760);
-    ana.form().show();
+    vlm::test::AcikAnaPencere p(s_->h().rpc.port(), *s_->giris(3), QSize(1300, 760));
+    AnaPencere& ana = p.ana;
     BakiyeSekmesi& sekme = ana.bakiyeler();
     QVERIFY(!sekme.pencere());
     ana.form().sayfayiAc(sekme.sayfa());

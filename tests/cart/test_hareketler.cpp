@@ -16,13 +16,14 @@
 #include <mutex>
 #include <optional>
 
-#include "anapencere.h"
+#include "acikanapencere.h"
 #include "async.h"
 #include "bul.h"
 #include "buyukharfkutusu.h"
 #include "dataset.h"
 #include "grid.h"
 #include "harness.h"
+#include "kapaliport.h"
 #include "hareketstok.h"
 #include "mesaj.h"
 #include "modal.h"
@@ -36,7 +37,9 @@
 #include "tumsiparisler.h"
 
 using namespace vlm;
+using vlm::test::AcikAnaPencere;
 using vlm::test::bul;
+using vlm::test::kapaliPort;
 using vlm::test::SeamGuard;
 
 namespace {
@@ -111,21 +114,8 @@ class Sunucu {
 };
 
 // The main window on the server with the login record of a customer type.
-struct Pencere {
-  AnaPencere ana;
-  TForm1& form;
-  Oturum& oturum;
-
-  Pencere(Sunucu& s, int tip) : form(ana.form()), oturum(ana.oturum()) {
-    oturum.bagc().setHostName(QStringLiteral("127.0.0.1"));
-    oturum.bagc().setPort(s.h().rpc.port());
-    oturum.bagc().setReadTimeout(20000);
-    oturum.sbilgi().Kopyala(*s.giris(tip));
-    form.GirisYap();
-    form.resize(1200, 700);
-    form.move(40, 30);
-    form.show();
-  }
+struct Pencere : AcikAnaPencere {
+  Pencere(Sunucu& s, int tip) : AcikAnaPencere(s.h().rpc.port(), *s.giris(tip)) {}
   Grid* stokGrid() const { return bul<Grid>(&form, "cxGrid1"); }
   // Searches the stock list and focuses its first row; returns the product.
   int araVeOdakla(const QString& metin) {
@@ -176,12 +166,6 @@ QList<Acilan> modalIle(const std::function<void()>& akis) {
   });
   akis();
   return acilan;
-}
-
-int kapaliPort() {
-  QTcpServer s;
-  s.listen(QHostAddress::LocalHost, 0);
-  return s.serverPort();  // closed again when `s` goes
 }
 
 }  // namespace

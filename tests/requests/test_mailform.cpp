@@ -17,6 +17,7 @@
 #include "connection.h"
 #include "error.h"
 #include "harness.h"
+#include "kapaliport.h"
 #include "mesaj.h"
 #include "records.h"
 #include "seamguard.h"
@@ -27,15 +28,10 @@
 using namespace vlm;
 using vlm::test::AnswerGate;
 using vlm::test::bul;
+using vlm::test::kapaliPort;
 using vlm::test::SeamGuard;
 
 namespace {
-
-int kapaliPort() {
-  QTcpServer s;
-  s.listen(QHostAddress::LocalHost, 0);
-  return s.serverPort();
-}
 
 // The fixture's server with the two mail operations noted (every text they
 // received, in order) and the first one able to wait at a gate.

@@ -24,10 +24,12 @@
 #include <QToolButton>
 #include <QSpinBox>
 
+#include "acikanapencere.h"
 #include "anapencere.h"
 #include "async.h"
 #include "buyukharfkutusu.h"
 #include "bul.h"
+#include "kapaliport.h"
 #include "connection.h"
 #include "daycount.h"
 #include "error.h"
@@ -53,6 +55,7 @@
 
 using namespace vlm;
 using vlm::test::bul;
+using vlm::test::kapaliPort;
 using vlm::test::MasaCagrisi;
 using vlm::test::SeamGuard;
 
@@ -82,12 +85,6 @@ struct Sahne {
   }
 };
 
-int kapaliPort() {
-  QTcpServer s;
-  s.listen(QHostAddress::LocalHost, 0);
-  return s.serverPort();
-}
-
 Grid* grid(QWidget& w) {
   return bul<Grid>(&w, "cxGrid1");
 }
@@ -115,21 +112,14 @@ QAction* eylem(Tseccari& d, const char* ad) {
 
 // The main window on the server with a representative's login record whose
 // customer is `carino` (0: none chosen yet).
-struct Pencere {
-  AnaPencere ana;
-  TForm1& form;
-  Oturum& oturum;
+std::unique_ptr<TSonucBilgisi> musteriyle(std::unique_ptr<TSonucBilgisi> bilgi, int carino) {
+  if (carino) bilgi->SetCARINO(carino);
+  return bilgi;
+}
 
-  Pencere(test::MasaSunucusu& s, int tip, int carino) : form(ana.form()), oturum(ana.oturum()) {
-    oturum.bagc().setHostName(QStringLiteral("127.0.0.1"));
-    oturum.bagc().setPort(s.h().rpc.port());
-    oturum.bagc().setReadTimeout(20000);
-    oturum.sbilgi().Kopyala(*s.giris(tip));
-    if (carino) oturum.sbilgi().SetCARINO(carino);
-    form.GirisYap();
-    form.resize(1200, 700);
-    form.show();
-  }
+struct Pencere : test::AcikAnaPencere {
+  Pencere(test::MasaSunucusu& s, int tip, int carino)
+      : AcikAnaPencere(s.h().rpc.port(), *musteriyle(s.giris(tip), carino)) {}
   QPushButton* baskaCari() { return bul<QPushButton>(&form, "musteritus"); }
   QString etiket(const char* ad) { return bul<QLabel>(&form, ad)->text(); }
   QTabWidget* sekmeler() { return bul<QTabWidget>(&form, "sPageControl1"); }
