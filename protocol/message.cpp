@@ -234,39 +234,86 @@ Value decodeValueImpl(QCborStreamReader& r, qsizetype limit, const QByteArray* p
 // ---------------------------------------------------------------------------
 // Handshake
 
+QByteArray encodeHello(const Hello& hello) {
+  QByteArray out;
+  QCborStreamWriter w(&out);
+  // The identity and credentials belong to this version's hello.
+  const bool credentials = hello.version == kProtocolVersion;
+  w.startMap(credentials ? 5 : 2);
+  w.append(QLatin1StringView("protocol"));
+  w.append(QLatin1StringView(kProtocolName));
+  w.append(QLatin1StringView("version"));
+  w.append(qint64(hello.version));
+  if (credentials) {
+    w.append(QLatin1StringView("workstation"));
+    w.append(hello.workstation);
+    w.append(QLatin1StringView("user"));
+    w.append(hello.user);
+    w.append(QLatin1StringView("password"));
+    w.append(hello.password);
+  }
+  w.endMap();
+  return out;
+}
+
 QByteArray encodeHello(int version) {
+  Hello h;
+  h.version = version;
+  return encodeHello(h);
+}
+
+QByteArray encodeWelcome() {
   QByteArray out;
   QCborStreamWriter w(&out);
   w.startMap(2);
   w.append(QLatin1StringView("protocol"));
   w.append(QLatin1StringView(kProtocolName));
   w.append(QLatin1StringView("version"));
-  w.append(qint64(version));
+  w.append(qint64(kProtocolVersion));
   w.endMap();
   return out;
 }
 
-QByteArray encodeWelcome() {
-  return encodeHello(kProtocolVersion);
-}
-
 namespace {
-// {"protocol": "VLM-RPC", "version": n} → n
-int readHello(const QByteArray& payload) {
+// The longest identity, user name or password a hello may carry (the frame
+// itself is limited to 4 KiB by the server).
+constexpr qsizetype kMaxHelloText = 1024;
+
+// {"protocol": "VLM-RPC", "version": n, ...}. A welcome has only the first
+// two keys; a hello of version 2 the three more of this version. A hello of
+// another version is read only for its version (which the server then
+// refuses by name), whatever else it carries.
+Hello readHandshake(const QByteArray& payload, bool welcome) {
   QCborStreamReader r(payload);
   enterMap(r, "handshake");
   if (nextKey(r) != "protocol") fail(QStringLiteral("\"protocol\" expected"));
   if (cbor::readText(r, kWhat, 64) != kProtocolName) fail(QStringLiteral("not VLM-RPC"));
   if (nextKey(r) != "version") fail(QStringLiteral("\"version\" expected"));
   const qint64 version = cbor::readInteger(r, kWhat);
-  finish(r, payload.size());
   if (version < 0 || version > std::numeric_limits<int>::max()) fail(QStringLiteral("bad version"));
-  return int(version);
+  Hello h;
+  h.version = int(version);
+  if (!welcome && version != kProtocolVersion) {
+    while (r.hasNext() && r.lastError() == QCborError::NoError) r.next();
+  } else if (!welcome) {
+    for (auto [key, field] : {std::pair{"workstation", &h.workstation},
+                              std::pair{"user", &h.user}, std::pair{"password", &h.password}}) {
+      if (!r.hasNext() || nextKey(r) != key)
+        fail(QStringLiteral("\"%1\" expected").arg(QLatin1String(key)));
+      *field = QString::fromUtf8(cbor::readText(r, kWhat, kMaxHelloText));
+    }
+  }
+  finish(r, payload.size());
+  return h;
 }
 }  // namespace
 
+Hello readHello(const QByteArray& payload) {
+  return readHandshake(payload, false);
+}
+
 int decodeHello(const QByteArray& payload) {
-  return readHello(payload);
+  return readHello(payload).version;
 }
 
 void checkWelcome(const QByteArray& payload) {
@@ -280,7 +327,7 @@ void checkWelcome(const QByteArray& payload) {
   if (refusal.failed) throw Error(refusal.error);
   int version = 0;
   try {
-    version = readHello(payload);
+    version = readHandshake(payload, true).version;
   } catch (const Error& e) {
     throw Error(QStringLiteral("Bad handshake from the server: %1").arg(e.message()));
   }

@@ -2,8 +2,9 @@
 // The messages of the wire protocol, each one frame's CBOR payload
 // (docs/protocol.md):
 //
-//   client hello   {"protocol": "VLM-RPC", "version": 1}
-//   server welcome {"protocol": "VLM-RPC", "version": 1}
+//   client hello   {"protocol": "VLM-RPC", "version": 2,
+//                   "workstation": id, "user": name, "password": text}
+//   server welcome {"protocol": "VLM-RPC", "version": 2}
 //   request        {"command": "TServerMethods1.<operation>", "params": [value, ...]}
 //   reply          {"params": [[ordinal, value], ...]}   outputs and the result
 //   error          {"error": "text"}                      refusal or failed operation
@@ -23,7 +24,7 @@ class QCborStreamReader;
 namespace vlm {
 
 inline constexpr const char* kProtocolName = "VLM-RPC";
-inline constexpr int kProtocolVersion = 1;
+inline constexpr int kProtocolVersion = 2;
 
 struct Request {
   QString command;
@@ -37,8 +38,21 @@ struct Reply {
 };
 
 // ---- Handshake ----
-QByteArray encodeHello(int version = kProtocolVersion);
-// The version a hello asks for; vlm::Error when the payload is not a hello.
+// What a client says of itself when it connects: the workstation identity
+// and, once the user has typed them, the user's name and password (empty
+// before). A hello of version 1 carries none of the three.
+struct Hello {
+  int version = kProtocolVersion;
+  QString workstation;
+  QString user;
+  QString password;
+};
+QByteArray encodeHello(const Hello& hello);
+QByteArray encodeHello(int version = kProtocolVersion);  // empty identity and credentials
+// The hello's fields; vlm::Error when the payload is not a hello. Version 1
+// has only the first two keys, every later one all five.
+Hello readHello(const QByteArray& payload);
+// The version a hello asks for.
 int decodeHello(const QByteArray& payload);
 QByteArray encodeWelcome();
 // Accepts a welcome of this version; a refusal raises vlm::Error with the

@@ -14,6 +14,7 @@ using socklen_t = int;
 #define VLM_POLL WSAPoll
 #else
 #include <fcntl.h>
+#include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -388,6 +389,19 @@ void NetListener::listen(const QString& address, quint16 port) {
   port_ = bound.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port)
                                       : ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
   handle_ = std::intptr_t(s);
+}
+
+QString NetSocket::peerAddress() const {
+  if (handle_ == kInvalid) return {};
+  sockaddr_storage peer{};
+  socklen_t len = sizeof peer;
+  if (getpeername(native(handle_), reinterpret_cast<sockaddr*>(&peer), &len) != 0) return {};
+  char text[INET6_ADDRSTRLEN] = {};
+  const void* addr = peer.ss_family == AF_INET6
+                         ? static_cast<const void*>(&reinterpret_cast<sockaddr_in6*>(&peer)->sin6_addr)
+                         : static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(&peer)->sin_addr);
+  if (!inet_ntop(peer.ss_family, addr, text, sizeof text)) return {};
+  return QString::fromLatin1(text);
 }
 
 NetSocket NetListener::accept(int timeoutMs, bool* failed) {

@@ -51,6 +51,8 @@ class NetSocket {
   static NetSocket connectTo(const QString& host, quint16 port, int timeoutMs);
 
   bool isValid() const { return handle_ != kInvalid; }
+  // The address of the other end ("127.0.0.1", "::1"); empty when unknown.
+  QString peerAddress() const;
   // Sends everything; vlm::Error when the peer has gone or it does not take
   // the bytes within timeoutMs.
   void sendAll(const char* data, qsizetype size, int timeoutMs);

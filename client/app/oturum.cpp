@@ -37,6 +37,10 @@ MusteriTipi Oturum::musteriTipi() const {
 }
 
 void Oturum::girisYapildiBildir() {
+  // From the login on, every connection of the session (the main one and each
+  // clone) says who works: the record's workstation, name and password, the
+  // ones the login window typed and the server confirmed.
+  bagc_->setCredentials(sbilgi_->BILGISAYARID(), sbilgi_->ADI(), sbilgi_->SIFRE());
   Q_EMIT girisYapildi();
 }
 

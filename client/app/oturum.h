@@ -43,7 +43,9 @@ class Oturum : public QObject {
   // Announces a change of the login record (a login, another customer
   // account chosen): the pages adapt and reload.
   void bilgiDegistiBildir();
-  // Announces a completed login: the pages apply the customer type's rules.
+  // Announces a completed login: the main connection takes the record's
+  // identity, name and password for every hello from now on, and the pages
+  // apply the customer type's rules.
   void girisYapildiBildir();
 
  Q_SIGNALS:

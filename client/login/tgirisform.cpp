@@ -254,6 +254,9 @@ void Tgirisform::Devamet(const QString& disip) {
   }
   Bilgim->SetDisip(disip);
   bagim->setHostName(SunucuAdresi());
+  // The server gives the record's password only to a connection that says
+  // the same name and password; every clone of the session carries them.
+  bagim->setCredentials(idsi, adi->text(), sifre->text());
   // What the background body needs is taken here, on the user-interface
   // thread: the window may be gone before the task ends, and then nothing of
   // it may be read or written.
@@ -280,7 +283,10 @@ void Tgirisform::Devamet(const QString& disip) {
             }
             const QString hatali =
                 QStringLiteral("Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !");
-            if (adi->text() != Bilgim->ADI() || sifre->text() != Bilgim->SIFRE()) {
+            // An empty password in the record means the server did not
+            // confirm the name and password: never a match, even for empty boxes.
+            if (adi->text() != Bilgim->ADI() || sifre->text() != Bilgim->SIFRE() ||
+                Bilgim->SIFRE().isEmpty()) {
               hataylaDon(hatali, mtUyari);
               return;
             }

@@ -25,6 +25,17 @@ std::unique_ptr<Connection> Connection::clone() const {
   return c;
 }
 
+void Connection::setCredentials(const QString& workstation, const QString& user,
+                                const QString& password) {
+  if (param(kWorkstation) == workstation && param(kDSAuthenticationUser) == user &&
+      param(kDSAuthenticationPassword) == password)
+    return;
+  close();
+  setParam(kWorkstation, workstation);
+  setParam(kDSAuthenticationUser, user);
+  setParam(kDSAuthenticationPassword, password);
+}
+
 void Connection::open() {
   if (isOpen()) return;
   // Every failure here is what the user reads in BaglantiAc's boxes: in
@@ -50,7 +61,11 @@ void Connection::open() {
   QByteArray payload;
   bool geldi = false;
   try {
-    sendFrame(s, encodeHello(), readTimeout_);
+    Hello hello;
+    hello.workstation = param(kWorkstation);
+    hello.user = param(kDSAuthenticationUser);
+    hello.password = param(kDSAuthenticationPassword);
+    sendFrame(s, encodeHello(hello), readTimeout_);
     geldi = recvFrame(s, payload, 65536, readTimeout_, readTimeout_);
   } catch (const Error& e) {
     throw Error(BaglanamadiMetni(host, quint16(port),

@@ -23,6 +23,11 @@ class Connection {
   static constexpr const char* kDatasnapContext = "DatasnapContext";
   static constexpr const char* kFilters = "Filters";
   static constexpr const char* kDSProxyPort = "DSProxyPort";
+  // Who connects: the workstation identity, and the user's name and password
+  // once typed (sent in the hello; see setCredentials).
+  static constexpr const char* kWorkstation = "Workstation";
+  static constexpr const char* kDSAuthenticationUser = "DSAuthenticationUser";
+  static constexpr const char* kDSAuthenticationPassword = "DSAuthenticationPassword";
 
   // Closed, with the parameters of the main window's connection: driver
   // "DataSnap", "tcp/ip", port "9090", context "datasnap/", filters "{}",
@@ -42,6 +47,11 @@ class Connection {
   void setHostName(const QString& host) { setParam(kHostName, host); }
   int port() const { return param(kPort).toInt(); }
   void setPort(int port) { setParam(kPort, QString::number(port)); }
+
+  // The identity and credentials the next hello sends; a clone carries them.
+  // An open connection that said other ones is closed, so that the next
+  // call speaks with these.
+  void setCredentials(const QString& workstation, const QString& user, const QString& password);
 
   // Time allowed for one read of a reply (and for a write), in ms; a server
   // that accepts and never answers fails the call after it.

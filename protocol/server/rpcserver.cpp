@@ -14,6 +14,8 @@ namespace vlm {
 // ---------------------------------------------------------------------------
 // Call
 
+const Peer Call::kNoPeer;
+
 Call::Call(const OperationSpec& op, std::vector<Value> params)
     : op_(op),
       params_(std::move(params)),
@@ -225,24 +227,28 @@ void RpcServer::acceptLoop() {
   }
 }
 
-bool RpcServer::handshake(NetSocket& s) {
+bool RpcServer::handshake(NetSocket& s, Peer& peer) {
   QByteArray payload;
   if (!recvFrame(s, payload, 4096, timeout_, timeout_)) return false;
-  int version = 0;
+  Hello hello;
   try {
-    version = decodeHello(payload);
+    hello = readHello(payload);
   } catch (const Error& e) {
     sendFrame(s, encodeError(QStringLiteral("Bad handshake: %1").arg(e.message())), timeout_);
     return false;
   }
-  if (version != kProtocolVersion) {
+  if (hello.version != kProtocolVersion) {
     sendFrame(s,
               encodeError(QStringLiteral("Unsupported protocol version %1; this server speaks %2")
-                              .arg(version)
+                              .arg(hello.version)
                               .arg(kProtocolVersion)),
               timeout_);
     return false;
   }
+  peer.address = s.peerAddress();
+  peer.workstation = hello.workstation;
+  peer.user = hello.user;
+  if (authenticator_) peer.session = authenticator_(hello, peer.address);
   sendFrame(s, encodeWelcome(), timeout_);
   return true;
 }
@@ -250,10 +256,11 @@ bool RpcServer::handshake(NetSocket& s) {
 void RpcServer::serve(const std::shared_ptr<Worker>& w) {
   NetSocket& s = w->socket;
   try {
-    if (handshake(s)) {
+    Peer peer;
+    if (handshake(s, peer)) {
       QByteArray payload;
       while (running_ && recvFrame(s, payload, maxFrame_, idleTimeout_, timeout_)) {
-        const Pieces reply = dispatch(payload, w->id);
+        const Pieces reply = dispatch(payload, w->id, peer);
         if (reply.empty()) break;  // not a request: end the connection
         sendFrame(s, reply, timeout_);
       }
@@ -271,7 +278,7 @@ Pieces fail(const QString& text) {
 }
 }  // namespace
 
-Pieces RpcServer::dispatch(const QByteArray& payload, int connectionId) {
+Pieces RpcServer::dispatch(const QByteArray& payload, int connectionId, const Peer& peer) {
   Request req;
   try {
     req = decodeRequest(payload);
@@ -307,8 +314,12 @@ Pieces RpcServer::dispatch(const QByteArray& payload, int connectionId) {
 
   Call call(imza, std::move(req.params));
   call.connectionId_ = connectionId;
+  call.peer_ = &peer;
   try {
-    it->second.handler(call);
+    if (wrapper_)
+      wrapper_(call, it->second.handler);
+    else
+      it->second.handler(call);
     return encodeReplyPieces(call.reply());
   } catch (const Error& e) {
     return fail(e.message());

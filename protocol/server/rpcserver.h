@@ -18,6 +18,7 @@
 // the error text of its call (vlm::Error's message, or what()); the
 // connection stays open.
 #include <QString>
+#include <any>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -36,6 +37,20 @@
 
 namespace vlm {
 
+// The other end of a connection, as its hello and the server's
+// authenticator made it out. The password of the hello is not kept.
+struct Peer {
+  QString address;      // "127.0.0.1", "::1"; empty when unknown
+  QString workstation;  // the identity the hello named
+  QString user;         // the user name the hello named (empty before a login)
+  std::any session;     // what the authenticator returned; empty without one
+};
+
+// Decides what a connection's hello is worth, on the connection's own thread
+// before the welcome (so it may make a suspicious peer wait). Its result is
+// the session of every call on that connection.
+using Authenticator = std::function<std::any(const Hello& hello, const QString& peerAddress)>;
+
 // One call of an operation, as the handler sees it. Ordinals follow the
 // operation's declared parameters (operations.h); the result comes last.
 class Call {
@@ -46,6 +61,9 @@ class Call {
   QString operationName() const { return QLatin1String(op_.name); }
   // A number that tells the connections of this server apart.
   int connectionId() const { return connectionId_; }
+  // Who called, as the hello of the connection said; an empty peer for a
+  // call made outside a connection.
+  const Peer& peer() const { return peer_ ? *peer_ : kNoPeer; }
 
   // ---- Input parameters; the wrong kind or ordinal raises vlm::Error ----
   qint32 int32(int ordinal) const;
@@ -95,9 +113,14 @@ class Call {
   std::vector<Value> outs_;  // one per slot: outputs and the result
   std::vector<bool> set_;
   int connectionId_ = 0;
+  const Peer* peer_ = nullptr;
+  static const Peer kNoPeer;
 };
 
 using Handler = std::function<void(Call&)>;
+// Runs around every handler (set with RpcServer::setCallWrapper): it must
+// call `handler(call)` once, and may set up what the handler runs within.
+using CallWrapper = std::function<void(Call& call, const Handler& handler)>;
 
 // The largest request a server takes unless told otherwise: the biggest
 // real one (a mail of a million characters) fits.
@@ -140,6 +163,11 @@ class RpcServer {
   void setReadTimeout(int ms) { timeout_ = ms; }
   // How long a connection may stay silent between requests (-1: no limit).
   void setIdleTimeout(int ms) { idleTimeout_ = ms; }
+  // Looks at each hello before the welcome (see Authenticator). Without one
+  // every connection is served with an empty session.
+  void setAuthenticator(Authenticator a) { authenticator_ = std::move(a); }
+  // Runs every handler, also one registered later, inside `w`.
+  void setCallWrapper(CallWrapper w) { wrapper_ = std::move(w); }
 
   int connectionCount() const;
   // Connections served since listen(), ended or not.
@@ -149,8 +177,8 @@ class RpcServer {
   struct Worker;
   void acceptLoop();
   void serve(const std::shared_ptr<Worker>& w);
-  bool handshake(NetSocket& s);
-  Pieces dispatch(const QByteArray& payload, int connectionId);
+  bool handshake(NetSocket& s, Peer& peer);
+  Pieces dispatch(const QByteArray& payload, int connectionId, const Peer& peer);
   void reap(bool all);
 
   struct Entry {
@@ -167,6 +195,8 @@ class RpcServer {
   int maxConnections_ = kDefaultMaxConnections;
   int timeout_ = 60000;
   int idleTimeout_ = -1;
+  Authenticator authenticator_;
+  CallWrapper wrapper_;
   std::atomic<int> accepted_{0};
 };
 

@@ -22,6 +22,15 @@ void registerOperations(RpcServer& server, TServerMethods1& m) {
   // The operations' own errors (vlm::Error) go to the caller as they are;
   // anything else (the database's error with its statement, a path) is
   // logged here and the caller gets a short text.
+  // Each connection's hello says who calls; the methods see it for the
+  // time of each call.
+  server.setAuthenticator(
+      [&m](const Hello& hello, const QString& adres) { return m.merhaba(hello, adres); });
+  server.setCallWrapper([](Call& c, const Handler& h) {
+    const TServerMethods1::Baglam baglam(std::any_cast<BaglantiOturumu>(&c.peer().session),
+                                         c.operation().name);
+    h(c);
+  });
   auto on = [&server](const char* name, Handler h) {
     server.registerOperation(QString::fromLatin1(name), [name, h = std::move(h)](Call& c) {
       try {

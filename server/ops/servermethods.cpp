@@ -1,6 +1,8 @@
 #include "servermethods.h"
 
+#include <QtGlobal>
 #include <cmath>
+#include <thread>
 
 #include "content/documents.h"
 #include "daycount.h"
@@ -59,6 +61,14 @@ QString hexText(const QByteArray& bytes) {
   return QString::fromLatin1(bytes.toHex().toUpper());
 }
 
+// The connection a call of this thread serves (TServerMethods1::Baglam).
+thread_local const BaglantiOturumu* tOturum = nullptr;
+thread_local const char* tIslem = nullptr;
+
+const char* islemAdi() {
+  return tIslem ? tIslem : "?";
+}
+
 std::unique_ptr<TAcilisEkran> screen(const Announcement& a) {
   auto e = std::make_unique<TAcilisEkran>();
   e->SetSiraNo(a.position);
@@ -99,21 +109,81 @@ std::unique_ptr<DataSet> toDataSet(const Table& table) {
 
 TServerMethods1::TServerMethods1(Store& store) : TServerMethods1(store, Options{}) {}
 TServerMethods1::TServerMethods1(Store& store, Options options)
-    : store_(store), options_(std::move(options)) {}
+    : store_(store), options_(std::move(options)), giris_(options_.giris) {}
 
 QDate TServerMethods1::today() const {
   return options_.today ? options_.today() : QDate::currentDate();
 }
 
-Caller TServerMethods1::caller(const TSonucBilgisi* record) {
-  if (!record) throw Error(QStringLiteral("Oturum bilgisi gönderilmedi"));
-  const auto login = store_.userLogin(record->ADI(), record->SIFRE());
-  if (!login || !login->active) throw Error(QStringLiteral("Oturum bilgisi geçersiz"));
+// ---- Who calls ----
+
+TServerMethods1::Baglam::Baglam(const BaglantiOturumu* oturum, const char* islem)
+    : oncekiOturum_(tOturum), oncekiIslem_(tIslem) {
+  tOturum = oturum;
+  tIslem = islem;
+}
+
+TServerMethods1::Baglam::~Baglam() {
+  tOturum = oncekiOturum_;
+  tIslem = oncekiIslem_;
+}
+
+std::any TServerMethods1::merhaba(const Hello& hello, const QString& adres) {
+  BaglantiOturumu o;
+  o.kimlik = hello.workstation;
+  o.adres = adres;
+  // Before a login the hello names no user: nothing to check, nothing counted.
+  if (hello.user.isEmpty()) return o;
+  const GirisSayaci::Sure bekle = giris_.bekleme(hello.workstation, adres);
+  if (bekle.count() > 0) {
+    ++geciken_;
+    std::this_thread::sleep_for(bekle);
+  }
+  const auto login = store_.userLogin(hello.user, hello.password);
+  if (!login) {
+    giris_.basarisiz(hello.workstation, adres);
+    qWarning("giriş başarısız: kullanıcı \"%s\", bilgisayar \"%s\", adres %s",
+             qUtf8Printable(hello.user.left(64)), qUtf8Printable(hello.workstation.left(64)),
+             qUtf8Printable(adres));
+    return o;
+  }
+  giris_.basarili(hello.workstation);
+  o.login = *login;
+  o.scope = scopeOf(*login);
+  return o;
+}
+
+Caller TServerMethods1::connectionCaller() {
+  if (!tOturum || !tOturum->login)
+    throw Error(QStringLiteral("Kullanıcı adı ve şifre doğrulanmadı, işlem yapılamadı."));
+  if (!tOturum->login->active) throw Error(QStringLiteral("Oturum bilgisi geçersiz"));
   Caller c;
-  c.login = *login;
-  c.scope = scopeOf(*login);
+  c.login = *tOturum->login;
+  c.scope = tOturum->scope;
+  return c;
+}
+
+Caller TServerMethods1::caller(const TSonucBilgisi* record) {
+  Caller c = connectionCaller();
+  if (!record) throw Error(QStringLiteral("Oturum bilgisi gönderilmedi"));
+  // The record must be the connection's own user's.
+  if (record->ADI() != c.login.login || record->SIFRE() != c.login.password)
+    throw Error(QStringLiteral("Oturum bilgisi geçersiz"));
   c.accountId = recordAccount(c, record->CARINO());
   return c;
+}
+
+int TServerMethods1::scoped(const Caller& c, int carino) {
+  const int hesap = accountFor(c, carino);
+  if (hesap == 0 && carino != 0)
+    qWarning("%s: kullanıcı \"%s\" %d numaralı cari hesap için yetkili değil, boş cevap verildi",
+             islemAdi(), qUtf8Printable(c.login.login), carino);
+  return hesap;
+}
+
+bool TServerMethods1::documentInScope(const Caller& c, Document kind, int id) {
+  const auto hesap = store_.documentAccount(kind, id);
+  return hesap && scoped(c, *hesap) != 0;
 }
 
 int TServerMethods1::recordAccount(const Caller& c, int carino) {
@@ -147,7 +217,8 @@ std::unique_ptr<TSonucBilgisi> TServerMethods1::BuyukGetir(const QString& idsi) 
   r->SetVarmi(true);
   r->SetSirano(l->userId);
   r->SetADI(l->login);
-  r->SetSIFRE(l->password);
+  // The password goes back only to the connection that proved it.
+  if (tOturum && tOturum->login && tOturum->login->userId == l->userId) r->SetSIFRE(l->password);
   r->SetAKTIF(l->active ? 1 : 0);
   r->SetKullanicimail(l->userMail);
   r->SetMusteriTipi(l->customerType);
@@ -211,21 +282,27 @@ TServerMethods1::Tablo TServerMethods1::StokAraGetir(const QString& kod,
 // Every list prices by the account's own type, whoever asks: what a list
 // shows is what the cart stores for that account.
 TServerMethods1::Tablo TServerMethods1::YenilerVer2(int carino) {
-  return products(store_.newProducts(), carino, store_.accountCustomerType(carino), false);
+  const Caller c = connectionCaller();
+  Table t = store_.newProducts();
+  // Account 0 (a representative before he has chosen) gets the plain prices.
+  if (carino != 0 && scoped(c, carino) == 0) t.rows.clear();
+  return products(std::move(t), carino, store_.accountCustomerType(carino), false);
 }
 
 TServerMethods1::Tablo TServerMethods1::KampanyaliVer2(int cario, int) {
   // The type sent is not trusted: the account's own decides.
+  const Caller c = connectionCaller();
   const int tip = store_.accountCustomerType(cario);
   Table t = store_.campaignProducts();
   if (tip == 4) t.rows.clear();  // retail dealers have no campaign list
+  if (cario != 0 && scoped(c, cario) == 0) t.rows.clear();
   return products(std::move(t), cario, tip, true);
 }
 
 // ---- Cart ----
 
 TServerMethods1::Tablo TServerMethods1::SepetVer2(int carino) {
-  return toDataSet(store_.cartLines(carino));
+  return toDataSet(store_.cartLines(scoped(connectionCaller(), carino)));
 }
 
 int TServerMethods1::SepetEkle2(const TSonucBilgisi* bilgim, int carino, int stokno, const QString&,
@@ -284,10 +361,12 @@ int TServerMethods1::SepetHepsiniSil(const TSonucBilgisi* bilgi) {
 }
 
 void TServerMethods1::SepetSecimGuncelle(int sirano, int secim) {
-  store_.markCartLine(sirano, secim != 0);
+  if (documentInScope(connectionCaller(), Document::CartLine, sirano))
+    store_.markCartLine(sirano, secim != 0);
 }
 
 QString TServerMethods1::CariVadeGunGecmismiBul(int carino) {
+  if (scoped(connectionCaller(), carino) == 0) return {};
   const auto card = store_.accountCard(carino);
   if (!card) return {};
   // Collections pay the oldest debits first; what is left of debits older
@@ -317,12 +396,15 @@ QString TServerMethods1::CariVadeGunGecmismiBul(int carino) {
 }
 
 TServerMethods1::Tablo TServerMethods1::TeslimVer() {
+  connectionCaller();
   return toDataSet(store_.deliveryModes());
 }
 TServerMethods1::Tablo TServerMethods1::KargoVer() {
+  connectionCaller();
   return toDataSet(store_.cargoTypes());
 }
 TServerMethods1::Tablo TServerMethods1::KargolarVer(int gn) {
+  connectionCaller();
   return toDataSet(store_.cargoCompanies(gn));
 }
 
@@ -347,7 +429,7 @@ bool TServerMethods1::SiparisKaydet(const TSonucBilgisi* BB, int _carino, int _t
 // ---- Orders and balances ----
 
 TServerMethods1::Tablo TServerMethods1::BakiyelerVer2(int carino) {
-  return toDataSet(store_.orderLines(carino, 0, 0, true));
+  return toDataSet(store_.orderLines(scoped(connectionCaller(), carino), 0, 0, true));
 }
 
 int TServerMethods1::changeBalance(const TSonucBilgisi* k, int siparissirano, double newBalance) {
@@ -385,6 +467,7 @@ int TServerMethods1::BakiyeFiyatDegistir(const TSonucBilgisi* k, int, int, int s
 
 std::unique_ptr<TSiparisDipAyrinti> TServerMethods1::SiparisAytintisiDip(int, int siranosu) {
   auto r = std::make_unique<TSiparisDipAyrinti>();
+  if (!documentInScope(connectionCaller(), Document::Order, siranosu)) return r;
   if (const auto f = store_.orderFooter(siranosu)) {
     r->SetDurumu(f->status);
     r->SetTeslimCinsi(f->deliveryKind);
@@ -399,14 +482,15 @@ std::unique_ptr<TSiparisDipAyrinti> TServerMethods1::SiparisAytintisiDip(int, in
 }
 
 TServerMethods1::Tablo TServerMethods1::TumSiparislerVer(int carino, int stokno) {
-  return toDataSet(store_.orderLines(carino, 0, stokno, false));
+  return toDataSet(store_.orderLines(scoped(connectionCaller(), carino), 0, stokno, false));
 }
 
 TServerMethods1::Tablo TServerMethods1::StokHareketVer(int carino, int stokno) {
-  return toDataSet(store_.stockMovements(carino, stokno));
+  return toDataSet(store_.stockMovements(scoped(connectionCaller(), carino), stokno));
 }
 
 QByteArray TServerMethods1::ResimVer5(int stokno) {
+  connectionCaller();
   const auto p = store_.productPicture(stokno);
   return p ? p->data : QByteArray();
 }
@@ -414,35 +498,42 @@ QByteArray TServerMethods1::ResimVer5(int stokno) {
 // ---- Account and documents ----
 
 TServerMethods1::Tablo TServerMethods1::OncekiSiparisler(int carino) {
-  return toDataSet(store_.previousOrders(carino));
+  return toDataSet(store_.previousOrders(scoped(connectionCaller(), carino)));
 }
 
 TServerMethods1::Tablo TServerMethods1::SiparisAyrintisi2(int carino, int idnosu) {
   // Order number 0 names no order (orderLines would take it as "all").
-  return toDataSet(store_.orderLines(carino, idnosu > 0 ? idnosu : -1, 0, false));
+  return toDataSet(store_.orderLines(scoped(connectionCaller(), carino), idnosu > 0 ? idnosu : -1,
+                                     0, false));
 }
 
 TServerMethods1::Tablo TServerMethods1::CariEkstreVer(int carino) {
-  return toDataSet(store_.statement(carino));
+  return toDataSet(store_.statement(scoped(connectionCaller(), carino)));
 }
 
 TServerMethods1::Tablo TServerMethods1::FaturaGetir(int carino, int idnosu) {
-  return toDataSet(store_.invoiceLines(carino, idnosu));
+  return toDataSet(store_.invoiceLines(scoped(connectionCaller(), carino), idnosu));
 }
 
+// The documents named by number alone: number 0 (none) when the caller may
+// not see them, which gives the columns without rows.
 TServerMethods1::Tablo TServerMethods1::FaturaAltGetir(int idnosu) {
-  return toDataSet(store_.invoiceTotals(idnosu));
+  const bool izin = documentInScope(connectionCaller(), Document::Invoice, idnosu);
+  return toDataSet(store_.invoiceTotals(izin ? idnosu : 0));
 }
 
 TServerMethods1::Tablo TServerMethods1::Tahsilat(int idnosu) {
-  return toDataSet(store_.collection(idnosu));
+  const bool izin = documentInScope(connectionCaller(), Document::Collection, idnosu);
+  return toDataSet(store_.collection(izin ? idnosu : 0));
 }
 
 int TServerMethods1::SanalposSiranoVer(int idnosu) {
+  if (!documentInScope(connectionCaller(), Document::Collection, idnosu)) return 0;
   return store_.posPaymentOf(idnosu);
 }
 
 QByteArray TServerMethods1::SAnalPosPdfVer(int sirano) {
+  if (!documentInScope(connectionCaller(), Document::PosPayment, sirano)) return {};
   return store_.posReceipt(sirano).value_or(QByteArray());
 }
 
@@ -497,6 +588,13 @@ std::unique_ptr<TTusSonuclari> TServerMethods1::TusSonuclariVer(const TSonucBilg
 
 QByteArray TServerMethods1::RaporGetir(int raporno, int, int idno, int carino,
                                        const QString& saticiadi, double tarih1, double tarih2) {
+  // The user whose scope applies is the connection's own.
+  const Caller c = connectionCaller();
+  if (idno != c.login.userId) {
+    qWarning("%s: kullanıcı \"%s\" başka bir kullanıcının (%d) raporunu istedi, boş cevap verildi",
+             islemAdi(), qUtf8Printable(c.login.login), idno);
+    return {};
+  }
   const auto user = store_.user(idno);
   // The desk's reports: representatives and managers only.
   if (!user || !user->active || user->customerType >= 3) return {};
@@ -508,7 +606,7 @@ QByteArray TServerMethods1::RaporGetir(int raporno, int, int idno, int carino,
   QDate from = dayOf(tarih1), to = dayOf(tarih2);
   if (!from.isValid()) from = today();
   if (!to.isValid()) to = from;
-  if (carino > 0 && !store_.accountInScope(carino, scope)) return {};
+  if (carino > 0 && scoped(c, carino) == 0) return {};
   if (raporno == 6)
     return carino > 0 ? accountSummaryPdf(store_, carino, saticiadi, from)
                       : receivablesPdf(store_, scope, saticiadi, from);
@@ -536,33 +634,40 @@ TServerMethods1::Tablo TServerMethods1::BalonGetir(const TSonucBilgisi* bil) {
 }
 
 QString TServerMethods1::KayanYaziGetir() {
+  connectionCaller();
   return store_.setting(QStringLiteral("kayanyazi"));
 }
 
 QByteArray TServerMethods1::BannerResimVer() {
+  connectionCaller();
   const auto p = store_.banner(1);
   return p ? p->data : QByteArray();
 }
 QByteArray TServerMethods1::BannerResimVer2() {
+  connectionCaller();
   const auto p = store_.banner(2);
   return p ? p->data : QByteArray();
 }
 QByteArray TServerMethods1::BannerResimVer3() {
+  connectionCaller();
   const auto p = store_.banner(3);
   return p ? p->data : QByteArray();
 }
 
 int TServerMethods1::AcilisReklamAdet() {
+  connectionCaller();
   return int(store_.announcements().size());
 }
 
 std::unique_ptr<TAcilisEkran> TServerMethods1::AcilisREklamVer(int sira) {
+  connectionCaller();
   const QList<Announcement> all = store_.announcements();
   if (sira < 0 || sira >= all.size()) return std::make_unique<TAcilisEkran>();
   return screen(all[sira]);
 }
 
 std::unique_ptr<TAcilisEkranlariki> TServerMethods1::AcilisEkranlarVer2() {
+  connectionCaller();
   auto r = std::make_unique<TAcilisEkranlariki>();
   for (const Announcement& a : store_.announcements()) r->Ekranlar().push_back(screen(a));
   return r;
@@ -572,12 +677,17 @@ std::unique_ptr<TAcilisEkranlariki> TServerMethods1::AcilisEkranlarVer2() {
 
 std::unique_ptr<TMobilCariBilgisi> TServerMethods1::MobilCariBilgisiGetir(int,
                                                                           const QString& _idsi) {
+  const Caller c = connectionCaller();
   auto r = std::make_unique<TMobilCariBilgisi>();
   r->SetBILGISAYARID(_idsi);
   const auto l = store_.workstationLogin(_idsi);
   if (!l) return r;
+  // The firm's card of a workstation whose account the caller may work for;
+  // its user's password only to that user himself.
+  const bool kendi = l->userId == c.login.userId;
+  if (!kendi && scoped(c, l->accountId) == 0) return r;
   r->SetKULLANICIADI(l->login);
-  r->SetSIFRE(l->password);
+  if (kendi) r->SetSIFRE(l->password);
   r->SetMAIL(l->userMail);
   r->SetSATICIADI(l->sellerName);
   r->SetSATICITELEFON(l->sellerPhone);
@@ -638,6 +748,7 @@ const QStringList kFirmLabels = {
 int TServerMethods1::request(const QString& kind, const QString& baslik,
                              const QStringList& labels, const QStringList& values,
                              const QString& konu) {
+  connectionCaller();
   checkMailText(QStringLiteral("Konu"), baslik, kMaxSubject);
   if (!konu.isNull()) checkMailText(QStringLiteral("Mail metni"), konu, kMaxMessage);
   QStringList lines;

@@ -8,10 +8,15 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <any>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "dataset.h"
+#include "message.h"
+#include "ops/girisdenetimi.h"
 #include "records.h"
 #include "store/store.h"
 
@@ -29,6 +34,16 @@ struct Caller {
   Scope scope;        // the accounts the caller may work for
 };
 
+// What the hello of a connection proved: the user whose name and password it
+// carried (none before a login, or with a wrong name or password), and from
+// where it came.
+struct BaglantiOturumu {
+  std::optional<Login> login;
+  Scope scope;
+  QString kimlik;  // the workstation identity the hello named
+  QString adres;   // the peer's network address
+};
+
 class TServerMethods1 {
  public:
   struct Options {
@@ -38,6 +53,8 @@ class TServerMethods1 {
     int searchLimit = 5000;
     // Called after an entry was stored in the outbox (wakes the mail delivery).
     std::function<void()> outboxChanged;
+    // When failed logins slow down the next ones.
+    GirisSayaci::Ayarlar giris;
   };
   explicit TServerMethods1(Store& store);
   TServerMethods1(Store& store, Options options);
@@ -121,11 +138,38 @@ class TServerMethods1 {
                            const QString& kullaniciadi, const QString& sifre, const QString& mail,
                            const QString& kargoambar, const QString& konu);
 
-  // The caller of a login record: its user must exist, be active and have
-  // the record's name and password, and the record's CARINO must be an
-  // account the user may work for (a dealer's own, or 0; for types 1 and 2
-  // one in his scope, or 0 before he has chosen one). Raises vlm::Error
-  // otherwise.
+  // ---- Who calls ----
+  // The server's authenticator (RpcServer::setAuthenticator): the user whose
+  // name and password the hello carries, after the wait that earlier
+  // failures from the same identity or address impose. Returns a
+  // BaglantiOturumu, without a login when the credentials are wrong or absent.
+  std::any merhaba(const Hello& hello, const QString& adres);
+
+  // The connection the methods serve on this thread while it lives (set by
+  // registerOperations around each call, with the operation's name for the
+  // log). Without one, or with a session that proved no active user, every
+  // operation but BuyukGetir is refused.
+  class Baglam {
+   public:
+    Baglam(const BaglantiOturumu* oturum, const char* islem);
+    ~Baglam();
+    Baglam(const Baglam&) = delete;
+    Baglam& operator=(const Baglam&) = delete;
+
+   private:
+    const BaglantiOturumu* oncekiOturum_;
+    const char* oncekiIslem_;
+  };
+
+  // Logins made to wait, and the identities and addresses the failure count
+  // holds now.
+  int gecikenGirisler() const { return geciken_; }
+  std::size_t girisKayitlari() const { return giris_.kayitSayisi(); }
+
+  // The caller of a login record: the connection's user, active, with the
+  // record's name and password; the record's CARINO must be an account the
+  // user may work for (a dealer's own, or 0; for types 1 and 2 one in his
+  // scope, or 0 before he has chosen one). Raises vlm::Error otherwise.
   Caller caller(const TSonucBilgisi* record);
   // The same for the representative's desk, which types 1 and 2 alone use:
   // a dealer is refused.
@@ -135,6 +179,13 @@ class TServerMethods1 {
   QDate today() const;
   // The account `carino` when the caller may work for it, else 0.
   int accountFor(const Caller& c, int carino);
+  // The connection's user, active; raises vlm::Error otherwise.
+  Caller connectionCaller();
+  // accountFor, with a log line when the caller named an account not his.
+  int scoped(const Caller& c, int carino);
+  // Whether the document belongs to an account the caller may work for; an
+  // unknown number is not (and is not logged).
+  bool documentInScope(const Caller& c, Document kind, int id);
   // The account of the login record's CARINO; refused with vlm::Error when
   // the caller may not work for it.
   int recordAccount(const Caller& c, int carino);
@@ -149,6 +200,8 @@ class TServerMethods1 {
 
   Store& store_;
   Options options_;
+  GirisSayaci giris_;
+  std::atomic<int> geciken_{0};
 };
 
 }  // namespace vlm::server

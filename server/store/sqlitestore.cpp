@@ -1137,6 +1137,36 @@ class SqliteStore final : public Store {
                        QStringLiteral("FROM collections c WHERE c.id = ?"), {collectionId});
   }
 
+  std::optional<int> documentAccount(Document kind, int id) override {
+    QString sql;
+    switch (kind) {
+      case Document::Order: sql = QStringLiteral("SELECT account_id FROM orders WHERE id = ?"); break;
+      case Document::OrderLine:
+        sql = QStringLiteral(
+            "SELECT o.account_id FROM order_lines l JOIN orders o ON o.id = l.order_id "
+            "WHERE l.id = ?");
+        break;
+      case Document::CartLine:
+        sql = QStringLiteral("SELECT account_id FROM cart_lines WHERE id = ?");
+        break;
+      case Document::Invoice:
+        sql = QStringLiteral("SELECT account_id FROM invoices WHERE id = ?");
+        break;
+      case Document::Collection:
+        sql = QStringLiteral("SELECT account_id FROM collections WHERE id = ?");
+        break;
+      case Document::PosPayment:
+        sql = QStringLiteral(
+            "SELECT c.account_id FROM pos_payments p JOIN collections c ON c.id = p.collection_id "
+            "WHERE p.id = ?");
+        break;
+    }
+    Sql q(db(), sql);
+    q.bind(id).exec();
+    if (!q.next()) return std::nullopt;
+    return q.value(0).toInt();
+  }
+
   int posPaymentOf(int collectionId) override {
     Sql q(db(), QStringLiteral("SELECT id FROM pos_payments WHERE collection_id = ?"));
     q.bind(collectionId).exec();

@@ -195,6 +195,9 @@ struct Scope {
   int id = 0;
 };
 
+// The numbered things a caller may name by number alone.
+enum class Document { Order, OrderLine, CartLine, Invoice, Collection, PosPayment };
+
 struct StatusCounts {
   int received = 0, approved = 0, seen = 0, partlyPrepared = 0, prepared = 0, dispatched = 0;
 };
@@ -292,6 +295,8 @@ class Store {
   // one product unless `productId` is 0, only open balances if `openOnly`.
   virtual Table orderLines(int accountId, int orderId, int productId, bool openOnly) = 0;
   virtual std::optional<OrderFooter> orderFooter(int orderId) = 0;
+  // The account a document belongs to; nothing for an unknown number.
+  virtual std::optional<int> documentAccount(Document kind, int id) = 0;
   virtual std::optional<OrderLineInfo> orderLine(int lineId) = 0;
   virtual bool setOrderLineCancelled(int lineId, double cancelled) = 0;
   virtual bool setOrderLinePrice(int lineId, double price, const Rates& rates) = 0;

@@ -227,16 +227,18 @@ class Sunucuyla : public ::testing::Test {
     setWaitHook({});
     QLocale::setDefault(QLocale::c());
   }
-  static std::unique_ptr<Connection> baglanti(quint16 port = 0) {
+  // A connection speaking as `kim` (the dealer when not given).
+  std::unique_ptr<Connection> baglanti(quint16 port = 0, const TSonucBilgisi* kim = nullptr) {
     auto c = std::make_unique<Connection>();
     c->setHostName(QStringLiteral("127.0.0.1"));
     c->setPort(port ? port : s->h().rpc.port());
     c->setReadTimeout(20000);
+    server::test::kimlikVer(*c, kim ? *kim : *bilgi);
     return c;
   }
   // A statement row of the account of the given kind: its IDNO, or 0.
   int belge(const char* tur, const std::function<bool(int)>& uygun = {}) {
-    auto st = s->methods().CariEkstreVer(bilgi->CARINO());
+    auto st = s->h().yonetici()->CariEkstreVer(bilgi->CARINO());
     for (int r = 0; r < st->rowCount(); ++r) {
       if (st->stringValue(r, st->fieldIndex(u"TURADI")) != QString::fromUtf8(tur)) continue;
       const int id = st->intValue(r, st->fieldIndex(u"IDNO"));
@@ -255,7 +257,7 @@ TEST_F(Sunucuyla, StatementLoadsTheAccountsMovementsAndKeepsThemOnFailure) {
   DataSet EKSTRE;
   ASSERT_FALSE(EkstreGetir(*bagc, bilgi->CARINO(), EKSTRE));
   EXPECT_EQ(s->istekler(), (QList<test::Istek>{{"CariEkstreVer", {bilgi->CARINO()}, {}}}));
-  const auto sunucu = s->methods().CariEkstreVer(bilgi->CARINO());
+  const auto sunucu = s->h().yonetici()->CariEkstreVer(bilgi->CARINO());
   ASSERT_GT(EKSTRE.rowCount(), 3);
   EXPECT_EQ(EKSTRE.rowCount(), sunucu->rowCount());
   // The pass over the real statement ends at the account's balance.
@@ -282,7 +284,7 @@ TEST_F(Sunucuyla, StatementLoadsTheAccountsMovementsAndKeepsThemOnFailure) {
 
 TEST_F(Sunucuyla, InvoiceLinesAndTotals) {
   const int fatura = belge("Satış Faturası", [this](int id) {
-    return s->methods().FaturaGetir(bilgi->CARINO(), id)->rowCount() > 1;
+    return s->h().yonetici()->FaturaGetir(bilgi->CARINO(), id)->rowCount() > 1;
   });
   ASSERT_GT(fatura, 0);
   auto bagc = baglanti();
@@ -312,16 +314,18 @@ TEST_F(Sunucuyla, InvoiceLinesAndTotals) {
 TEST_F(Sunucuyla, CollectionAndItsPaymentNumberOnOneConnection) {
   int kart = 0, nakit = 0;
   for (int id : s->h().store->accountIds()) {
-    auto st = s->methods().CariEkstreVer(id);
+    auto st = s->h().yonetici()->CariEkstreVer(id);
     for (int r = 0; r < st->rowCount(); ++r) {
       if (st->stringValue(r, st->fieldIndex(u"TURADI")) != u"Tahsilat") continue;
       const int doc = st->intValue(r, st->fieldIndex(u"IDNO"));
-      (s->methods().SanalposSiranoVer(doc) > 0 ? kart : nakit) = doc;
+      (s->h().yonetici()->SanalposSiranoVer(doc) > 0 ? kart : nakit) = doc;
     }
   }
   ASSERT_GT(kart, 0);
   ASSERT_GT(nakit, 0);
-  auto bagc = baglanti();
+  // The two may be other accounts': a manager may look at them.
+  const auto yonetici = s->giris(2);
+  auto bagc = baglanti(0, yonetici.get());
   for (const int doc : {kart, nakit}) {
     s->sifirla();
     DataSet TAH;
@@ -330,7 +334,7 @@ TEST_F(Sunucuyla, CollectionAndItsPaymentNumberOnOneConnection) {
     EXPECT_EQ(s->istekler(), (QList<test::Istek>{{"Tahsilat", {doc}, {}},
                                                  {"SanalposSiranoVer", {doc}, {}}}));
     EXPECT_EQ(TAH.rowCount(), 1);
-    EXPECT_EQ(sirano, s->methods().SanalposSiranoVer(doc));
+    EXPECT_EQ(sirano, s->h().yonetici()->SanalposSiranoVer(doc));
     EXPECT_EQ(sirano > 0, doc == kart);
   }
   EXPECT_EQ(s->h().rpc.connectionsAccepted() > 0, true);
@@ -338,7 +342,7 @@ TEST_F(Sunucuyla, CollectionAndItsPaymentNumberOnOneConnection) {
 
 TEST_F(Sunucuyla, ReportsSendTheDatesAsTheyAreAndACopyOfTheLogin) {
   auto temsilci = s->giris(2);
-  auto bag = baglanti();
+  auto bag = baglanti(0, temsilci.get());
   DataSet siparis;
   const QDateTime ileri(QDate(2024, 6, 14), QTime(16, 30)), geri(QDate(2024, 1, 2), QTime(9, 0));
   ASSERT_TRUE(RaporGetir(RaporTuru::AlinanSiparisler, *bag, *temsilci, ileri, geri, siparis));

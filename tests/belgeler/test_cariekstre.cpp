@@ -106,7 +106,7 @@ class CariEkstreTest : public QObject {
   QString belgeler() const { return ev_.filePath(QStringLiteral("Documents")); }
   // The rows of the statement, as the server has them for the account.
   std::unique_ptr<DataSet> sunucuEkstresi(Pencere& p) {
-    return std::unique_ptr<DataSet>(s_->methods().CariEkstreVer(p.oturum.sbilgi().CARINO()).release());
+    return std::unique_ptr<DataSet>(s_->h().yonetici()->CariEkstreVer(p.oturum.sbilgi().CARINO()).release());
   }
   // Focuses the statement's row and runs `ac`, noting every modal window.
   QList<Acilan> ac(const std::function<void()>& akis,
@@ -438,11 +438,11 @@ class CariEkstreTest : public QObject {
     QVERIFY(satir >= 0);
     const QList<Acilan> a = ac([&] { hareketIncele(p, grid(p)->shownRow(satir)); });
     QCOMPARE(a.size(), 1);
-    auto satirlar = s_->methods().FaturaGetir(carino, idno);
+    auto satirlar = s_->h().yonetici()->FaturaGetir(carino, idno);
     QCOMPARE(a[0].satir, satirlar->rowCount());
     const int son = satirlar->rowCount() - 1;
     QCOMPARE(a[0].etiket.value("evrakno"), satirlar->stringValue(son, satirlar->fieldIndex(u"EVRAKNO")));
-    auto alt = s_->methods().FaturaAltGetir(idno);
+    auto alt = s_->h().yonetici()->FaturaAltGetir(idno);
     QCOMPARE(a[0].etiket.value("geneltoplam"),
              FormatFloat(QString::fromLatin1(kTutarBicimi), alt->floatValue(0, alt->fieldIndex(u"KDVDAHIL"))));
     QVERIFY(!QGuiApplication::overrideCursor());
@@ -474,11 +474,11 @@ class CariEkstreTest : public QObject {
   void collectionAndItsReceipt() {
     int kart = 0, nakit = 0, sirano = 0, carino = 0;
     for (int id : s_->h().store->accountIds()) {
-      auto st = s_->methods().CariEkstreVer(id);
+      auto st = s_->h().yonetici()->CariEkstreVer(id);
       for (int r = 0; r < st->rowCount(); ++r) {
         if (st->stringValue(r, st->fieldIndex(u"TURADI")) != u"Tahsilat") continue;
         const int doc = st->intValue(r, st->fieldIndex(u"IDNO"));
-        const int no = s_->methods().SanalposSiranoVer(doc);
+        const int no = s_->h().yonetici()->SanalposSiranoVer(doc);
         if (no > 0 && !kart) {
           kart = doc;
           sirano = no;
@@ -491,7 +491,7 @@ class CariEkstreTest : public QObject {
     s_->tablo("CariEkstreVer", [kart, nakit] {
       return ekstre({{"Tahsilat", kart, 0, 10}, {"Tahsilat", nakit, 0, 10}});
     });
-    Pencere p(*s_, 3);
+    Pencere p(*s_, 2);  // the collections may be other accounts': a manager sees them
     goster(p);
     const QString yol = QDir(belgeler()).filePath(QStringLiteral("sanalposodeme%1.pdf").arg(sirano));
     QFile::remove(yol);
@@ -509,7 +509,7 @@ class CariEkstreTest : public QObject {
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray pdf = f.readAll();
     QVERIFY(pdf.startsWith("%PDF-"));
-    QCOMPARE(pdf, s_->methods().SAnalPosPdfVer(sirano));
+    QCOMPARE(pdf, s_->h().yonetici()->SAnalPosPdfVer(sirano));
     QCOMPARE(s_->islemler().mid(1),
              QStringList({"Tahsilat", "SanalposSiranoVer", "SAnalPosPdfVer"}));
     QVERIFY(!p.oturum.bagc().isOpen());

@@ -119,7 +119,7 @@ class OncekilerTest : public QObject {
   void everyShowingReloads() {
     Pencere p(*s_, 3);
     p.goster();
-    const auto beklenen = s_->h().methods->OncekiSiparisler(s_->hesap());
+    const auto beklenen = s_->h().yonetici()->OncekiSiparisler(s_->hesap());
     QVERIFY(beklenen->rowCount() > 1);
     QCOMPARE(p.sekme.ONCEKILER().rowCount(), beklenen->rowCount());
     QCOMPARE(p.grid()->columnWidth(u"VERENINNOTU"), 200);
@@ -193,7 +193,7 @@ class OncekilerTest : public QObject {
 
     const Ayrinti& a = acilan[0];
     QCOMPARE(a.baslik, QStringLiteral("Sipariş Ayrıntısı"));
-    auto satirlar = s_->h().methods->SiparisAyrintisi2(s_->hesap(), idno);
+    auto satirlar = s_->h().yonetici()->SiparisAyrintisi2(s_->hesap(), idno);
     QCOMPARE(a.satir, satirlar->rowCount());
     const SepetToplamlari t = SiparisToplamHesapla(*satirlar);
     QCOMPARE(a.etiket.value("aratoplaml"), TutarYazisi(t.toplam));

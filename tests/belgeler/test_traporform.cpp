@@ -195,7 +195,7 @@ class RaporTest : public QObject {
       QCOMPARE(i[0].degerler, (QVariantList{45457.0, 41804.0}));
       QCOMPARE(i[1].degerler, (QVariantList{41804.0, 45457.0}));
       // Every order of the fixture lies in those ten years.
-      auto hepsi = s_->methods().RaporAlinanSiparisler(s_->giris(2).get(), 41804, 45457);
+      auto hepsi = s_->h().as(*s_->giris(2))->RaporAlinanSiparisler(s_->giris(2).get(), 41804, 45457);
       QVERIFY(hepsi->rowCount() > 0);
       QCOMPARE(f->siparis.rowCount(), hepsi->rowCount());
     }));

@@ -65,12 +65,14 @@ class SepetSunucusu {
 
   server::test::ServerHarness& h() { return *harness_; }
 
-  // A connection of the client to this server, closed.
+  // A connection of the client to this server, closed, speaking as the user
+  // of the last giris() (as the login leaves the main connection).
   std::unique_ptr<Connection> baglanti() const {
     auto c = std::make_unique<Connection>();
     c->setHostName(QStringLiteral("127.0.0.1"));
     c->setPort(harness_->rpc.port());
     c->setReadTimeout(20000);
+    if (sonGiris_) server::test::kimlikVer(*c, *sonGiris_);
     return c;
   }
 
@@ -80,6 +82,7 @@ class SepetSunucusu {
     auto c = harness_->connect();
     auto bilgi = harness_->login(*c, harness_->user(musteriTipi));
     if (musteriTipi <= 2) bilgi->SetCARINO(harness_->user(3).accountId);
+    sonGiris_ = server::test::copy(*bilgi);
     return bilgi;
   }
 
@@ -151,12 +154,15 @@ class SepetSunucusu {
   // Empties the account's cart.
   void sepetiBosalt(const TSonucBilgisi& bilgi) {
     auto c = harness_->connect();
+    server::test::kimlikVer(*c, bilgi);
+    c->open();
     TServerMethods1Client(c.get()).SepetHepsiniSil(server::test::copy(bilgi));
   }
   // Puts `adet` lines into the account's cart straight through the server's
   // methods, the fixture's products in turn with their list prices and
   // rates, quantities 1, 2, 3 …; returns their products in order.
   QList<int> sepeteDoldur(const TSonucBilgisi& bilgi, int adet) {
+    const server::test::Olarak olarak(*harness_->methods, bilgi);
     const auto urunler = harness_->methods->StokAraGetir(QStringLiteral("A"), &bilgi);
     const auto sayi = [&](int r, const char16_t* ad) {
       return urunler->floatValue(r, urunler->fieldIndex(ad));
@@ -176,7 +182,7 @@ class SepetSunucusu {
   }
   // The account's cart as the server keeps it.
   std::unique_ptr<DataSet> sepet(int carino) {
-    auto c = harness_->connect();
+    auto c = harness_->connect(harness_->user(2));  // a manager sees every account
     return server::test::fromPacket(TServerMethods1Client(c.get()).SepetVer2(carino));
   }
 
@@ -272,6 +278,7 @@ class SepetSunucusu {
   }
 
   mutable std::mutex mutex_;
+  std::unique_ptr<TSonucBilgisi> sonGiris_;
   QList<EkleCagrisi> eklemeler_;
   QList<GuncelleCagrisi> guncellemeler_;
   QList<SiparisCagrisi> siparisler_;

@@ -52,6 +52,7 @@ struct Pencere {
     bag->setPort(s.h().rpc.port());
     bag->setReadTimeout(20000);
     bilgi = s.giris(tip);
+    server::test::kimlikVer(*bag, *bilgi);
     w = std::make_unique<Tbakiyesiparisler>(*bag, *bilgi, acilis, nullptr);
     w->resize(1300, 700);
     w->show();
@@ -102,7 +103,7 @@ class BakiyelerTest : public QObject {
     QVERIFY(ilk);
     QCOMPARE(ilk->parentWidget(), sekme.sayfa());
     QVERIFY(!bul<QPushButton>(ilk.data(), "Button1")->isVisible());  // no "Kapat" in the tab
-    const auto beklenen = s_->h().methods->BakiyelerVer2(s_->hesap());
+    const auto beklenen = s_->h().yonetici()->BakiyelerVer2(s_->hesap());
     QVERIFY(beklenen->rowCount() > 1);
     QCOMPARE(ilk->bakiyesepet().rowCount(), beklenen->rowCount());
     QCOMPARE(s_->cagrilar(QStringLiteral("BakiyelerVer2")).size(), 1);
@@ -271,7 +272,7 @@ class BakiyelerTest : public QObject {
     }
     QCOMPARE(gosterilen, sonra);
     // The server holds what the user sees after the reload.
-    auto sunucu = s_->h().methods->BakiyelerVer2(s_->hesap());
+    auto sunucu = s_->h().yonetici()->BakiyelerVer2(s_->hesap());
     const bool var = sunucu->locate(u"STOKHAR_NO", hat);
     QCOMPARE(p.w->bakiyesepet().rowCount(), sunucu->rowCount());
     if (islem == u"BakiyeDuzenle") {
@@ -320,7 +321,7 @@ class BakiyelerTest : public QObject {
     g->setFocusedRow(g->shownRow(0));
     const int hat = p.deger(u"STOKHAR_NO").toInt();
     auto baska = s_->giris(3);
-    QCOMPARE(s_->h().methods->BakiyeDuzenle(baska.get(), 0, 0, hat, 0, 0, QString()), 1);
+    QCOMPARE(s_->h().as(*baska)->BakiyeDuzenle(baska.get(), 0, 0, hat, 0, 0, QString()), 1);
     m_->queue(mrYes);
     const SeamGuard modal(setModalHook, [](QDialog*) { return int(QDialog::Accepted); });
     p.giris("B2")->trigger();

@@ -283,7 +283,7 @@ class Sunucu : public test::SunucuTesti {
  protected:
   // The stock list of a search, on its first row.
   std::unique_ptr<DataSet> stok(const TSonucBilgisi& bilgi, const QString& aranan) {
-    auto c = s->h().connect();
+    auto c = s->h().connect(bilgi);
     return server::test::fromPacket(
         TServerMethods1Client(c.get()).StokAraGetir(aranan, server::test::copy(bilgi)));
   }

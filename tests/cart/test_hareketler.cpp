@@ -218,8 +218,8 @@ class HareketlerTest : public QObject {
     QCOMPARE(acilan[0].baslik, baslik);
     // The rows are those of the server's answer for the account.
     auto beklenen = islem == u"StokHareketVer"
-                        ? s_->h().methods->StokHareketVer(carino, hepsi ? 0 : stokno)
-                        : s_->h().methods->TumSiparislerVer(carino, hepsi ? 0 : stokno);
+                        ? s_->h().yonetici()->StokHareketVer(carino, hepsi ? 0 : stokno)
+                        : s_->h().yonetici()->TumSiparislerVer(carino, hepsi ? 0 : stokno);
     QCOMPARE(acilan[0].satir, beklenen->rowCount());
     QVERIFY(!QGuiApplication::overrideCursor());  // the wait cursor is gone again
     if (hepsi) {
@@ -276,7 +276,7 @@ class HareketlerTest : public QObject {
     QVERIFY(!a.secici.contains(QStringLiteral("STOKHAR_NO")));
 
     // Count, and the sums of the quantity and of the balance.
-    const auto t = s_->h().methods->TumSiparislerVer(p.oturum.sbilgi().CARINO(), 0);
+    const auto t = s_->h().yonetici()->TumSiparislerVer(p.oturum.sbilgi().CARINO(), 0);
     double miktar = 0, kalan = 0;
     for (int r = 0; r < t->rowCount(); ++r) {
       miktar += t->floatValue(r, t->fieldIndex(u"MIKTAR"));
@@ -440,7 +440,7 @@ class HareketlerTest : public QObject {
     QVERIFY(py.waitForFinished(60000));
     QCOMPARE(py.exitCode(), 0);
     const QStringList cikti = QString::fromUtf8(py.readAllStandardOutput()).split(u'\n');
-    const auto t = s_->h().methods->TumSiparislerVer(p.oturum.sbilgi().CARINO(), 0);
+    const auto t = s_->h().yonetici()->TumSiparislerVer(p.oturum.sbilgi().CARINO(), 0);
     QCOMPARE(cikti.value(0).toInt(), 1 + t->rowCount());
     QCOMPARE(cikti.value(1).split(u'\t'), basliklar);
     QCOMPARE(basliklar.value(0), QStringLiteral("Sipariş Tarihi"));

@@ -322,9 +322,12 @@ TEST_F(Sunucu, ServerGoneHalfWayStopsAndReportsOnlyWhatArrived) {
 TEST_F(Sunucu, LineChangeSendsStoknoZeroAndTheStoredRates) {
   const auto yonetici = s->giris(2);  // rates are the manager's to set
   s->sepetiBosalt(*yonetici);
-  auto c = s->h().connect();
+  auto c = s->h().connect(*yonetici);
   TServerMethods1Client p(c.get());
-  const auto urunler = s->h().methods->StokAraGetir(QStringLiteral("A"), yonetici.get());
+  const auto urunler = [&] {
+    const server::test::Olarak olarak(*s->h().methods, *yonetici);
+    return s->h().as(*yonetici)->StokAraGetir(QStringLiteral("A"), yonetici.get());
+  }();
   const int stokno = urunler->intValue(3, urunler->fieldIndex(u"STOK_STOKNO"));
   ASSERT_EQ(p.SepetEkle2(server::test::copy(*yonetici), yonetici->CARINO(), stokno, "", "", 2, 0,
                          80, 10, 0, 0, 5, 2.5, 1),

@@ -57,6 +57,23 @@ using vlm::test::Gecit;
 
 namespace {
 
+// A closed connection to a server without demo data, as a dealer added to it
+// (the server answers a logged-in connection only).
+std::unique_ptr<Connection> kullaniciyla(server::test::ServerHarness& h) {
+  server::User u;
+  u.login = QStringLiteral("BAYI");
+  u.password = QStringLiteral("1");
+  h.store->addUser(u);
+  auto c = h.connect();
+  c->close();
+  c->setCredentials(QString(), u.login, u.password);
+  return c;
+}
+
+}  // namespace
+
+namespace {
+
 const QString kBaglantiYok = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
 const QString kUyari = QStringLiteral(
     "Vadesi geçmiş bakiyeniz 12.345,60 TL (en eski 75 günlük). Lütfen ödemenizi "
@@ -174,9 +191,9 @@ class SepetSekmesiTest : public QObject {
   // price and rates, then the tab shown; returns the product.
   int yoneticiSatiri(Pencere& p, int urun, double miktar, double fiyat, const Oranlar& o) {
     const TSonucBilgisi& b = p.oturum.sbilgi();
-    const auto urunler = s_->h().methods->StokAraGetir(QStringLiteral("A"), &b);
+    const auto urunler = s_->h().as(b)->StokAraGetir(QStringLiteral("A"), &b);
     const int stokno = urunler->intValue(urun, urunler->fieldIndex(u"STOK_STOKNO"));
-    if (s_->h().methods->SepetEkle2(&b, b.CARINO(), stokno, {}, {}, miktar, 0, fiyat, o[0],
+    if (s_->h().as(b)->SepetEkle2(&b, b.CARINO(), stokno, {}, {}, miktar, 0, fiyat, o[0],
                                     b.Sirano(), 0, o[1], o[2], o[3]) != 1)
       qFatal("the line was not stored");
     p.sepeteGec();
@@ -349,7 +366,7 @@ class SepetSekmesiTest : public QObject {
     p->sepeteGec();
     QCOMPARE(p->toplamlar(), QStringList(5, QStringLiteral("0,00")));
     // Elsewhere: the first line marked, a third line added.
-    s_->h().methods->SepetSecimGuncelle(p->sirano(0), 1);
+    s_->h().yonetici()->SepetSecimGuncelle(p->sirano(0), 1);
     s_->sepeteDoldur(p->oturum.sbilgi(), 1);
 
     p->form.sayfayiAc(p->ana.stokListesi().sayfa());
@@ -709,8 +726,7 @@ class SepetSekmesiTest : public QObject {
       for (int i = 0; i < adet; ++i) bos.store->addDeliveryMode(QStringLiteral("Teslim %1").arg(i));
       const int tur = bos.store->addCargoType(QStringLiteral("Tür"));
       bos.store->addCargoCompany(tur, QStringLiteral("Tek Kargo"), QStringLiteral("Uyarı"));
-      auto c = bos.connect();
-      c->close();
+      auto c = kullaniciyla(bos);
       TSonucBilgisi b;
       ScriptedMessages m;
       TONAYSIP o(nullptr, c.get(), QString(), &b, QStringLiteral("0,00"));
@@ -746,8 +762,7 @@ class SepetSekmesiTest : public QObject {
     h.store->addCargoCompany(a, QStringLiteral("A İki"), QString());
     const int b = h.store->addCargoType(QStringLiteral("Kargo B"));
     const int b1 = h.store->addCargoCompany(b, QStringLiteral("B Bir"), QString());
-    auto c = h.connect();
-    c->close();
+    auto c = kullaniciyla(h);
     const int port = c->port();
     TSonucBilgisi bilgi;
     ScriptedMessages m;

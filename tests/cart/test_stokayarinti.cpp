@@ -85,6 +85,7 @@ class StokAyarintiTest : public QObject {
     f->oturum.bagc().setHostName(QStringLiteral("127.0.0.1"));
     f->oturum.bagc().setPort(s_->h().rpc.port());
     f->oturum.sbilgi().Kopyala(*s_->giris(tip));
+    server::test::kimlikVer(f->oturum.bagc(), f->oturum.sbilgi());
     s_->sepetiBosalt(f->oturum.sbilgi());
     s_->sifirla();
     return f;
@@ -92,7 +93,7 @@ class StokAyarintiTest : public QObject {
 
   std::unique_ptr<DataSet> liste(Ana& a, const char* hangi) {
     const TSonucBilgisi* sbilgi = &a.oturum.sbilgi();
-    auto c = s_->h().connect();
+    auto c = s_->h().connect(*sbilgi);
     TServerMethods1Client p(c.get());
     const QByteArray paket =
         qstrcmp(hangi, "yeni") == 0 ? p.YenilerVer2(sbilgi->CARINO())
@@ -637,7 +638,7 @@ class StokAyarintiTest : public QObject {
     const int baska = SatirTamsayi(*stok, u"STOK_STOKNO");
     QVERIFY(baska != stokno);
     {
-      auto c = s_->h().connect();
+      auto c = s_->h().connect(f->oturum.sbilgi());
       TServerMethods1Client p(c.get());
       for (const int n : {baska, stokno})
         QCOMPARE(p.SepetEkle2(server::test::copy(f->oturum.sbilgi()), f->oturum.sbilgi().CARINO(), n, "", "", 1, 0,
@@ -804,7 +805,7 @@ class StokAyarintiTest : public QObject {
 
   void pictureFromTheServer() {
     auto f = anaPencere(3);
-    auto c = s_->h().connect();
+    auto c = s_->h().connect(f->oturum.sbilgi());
     auto stok = server::test::fromPacket(TServerMethods1Client(c.get()).StokAraGetir(
         QStringLiteral("A"), server::test::copy(f->oturum.sbilgi())));
     const QImage bos = Tstokayarinti::yerTutucuResim().toImage();
@@ -855,7 +856,7 @@ class StokAyarintiTest : public QObject {
     if (dosya.isEmpty()) QSKIP("VLM_CART_SCREENSHOT names the PNG to write");
     for (const int tip : {2, 3}) {
       auto f = anaPencere(tip);
-      auto c = s_->h().connect();
+      auto c = s_->h().connect(f->oturum.sbilgi());
       auto stok = server::test::fromPacket(TServerMethods1Client(c.get()).StokAraGetir(
           QStringLiteral("A"), server::test::copy(f->oturum.sbilgi())));
       QVERIFY(stok->locate(u"RESIM", tip == 2 ? 1 : 0));

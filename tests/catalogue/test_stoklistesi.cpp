@@ -54,6 +54,7 @@ class StokListesiTest : public QObject {
       oturum.bagc().setHostName("127.0.0.1");
       oturum.bagc().setPort(port);
       oturum.sbilgi().Kopyala(bilgi);
+      server::test::kimlikVer(oturum.bagc(), bilgi);
       liste = std::make_unique<StokListesi>(form, oturum);
       form.sayfaEkle(&baska, {QStringLiteral("ssepet"), QStringLiteral("Sepet"), 8, {}});
       araedit = form.aramaKutusu();

@@ -331,9 +331,9 @@ class UrunListesiTest : public QObject {
     DataSet& veri = p.liste(kampanya).veri();
     const int satir = 1;
     const int stokno = veri.intValue(satir, veri.fieldIndex(u"STOK_STOKNO"));
-    auto c = server_->connect();
-    TServerMethods1Client proxy(c.get());
     const TSonucBilgisi& b = p.a.oturum().sbilgi();
+    auto c = server_->connect(b);
+    TServerMethods1Client proxy(c.get());
     const auto sepettekiler = [&] {
       return server::test::fromPacket(proxy.SepetVer2(b.CARINO()))->rowCount();
     };

@@ -191,7 +191,7 @@ class DuyurularTest : public QObject {
              QStringList({"KayanYaziGetir", "BannerResimVer", "BannerResimVer2", "BannerResimVer3",
                           "AcilisReklamAdet", "BalonGetir", "AcilisReklamAdet",
                           "AcilisREklamVer"}));
-    const int adet = s_->h().methods->AcilisReklamAdet();
+    const int adet = s_->h().yonetici()->AcilisReklamAdet();
     QVERIFY(adet > 0);
     QCOMPARE(p.sayacBasliklari(),
              QStringList({"5=Sepet", "12=Yeni Stoklar", "0=Kampanyalı", "3=Bakiyeler",
@@ -202,7 +202,7 @@ class DuyurularTest : public QObject {
     // running.
     auto* kayan = bul<Marquee>(&p.form, "kayanyazi");
     QCOMPARE(kayan->items().size(), 1);
-    QCOMPARE(kayan->items()[0].text, s_->h().methods->KayanYaziGetir());
+    QCOMPARE(kayan->items()[0].text, s_->h().yonetici()->KayanYaziGetir());
     QVERIFY(kayan->pieces(0).size() > 1);  // the demo's bold and red parts
     QVERIFY(kayan->isActive());
     QCOMPARE(kayan->height(), 40);
@@ -231,7 +231,7 @@ class DuyurularTest : public QObject {
     // The advertisement: once, its first screen, centred on the window.
     QCOMPARE(reklamlar_.size(), 1);
     QCOMPARE(reklamlar_[0].sayac, QStringLiteral("1 / %1").arg(adet));
-    QCOMPARE(reklamlar_[0].baslik, s_->h().methods->AcilisREklamVer(0)->Baslik());
+    QCOMPARE(reklamlar_[0].baslik, s_->h().yonetici()->AcilisREklamVer(0)->Baslik());
     QVERIFY(reklamlar_[0].resimVar);
     QCOMPARE(reklamlar_[0].geometri.size(), QSize(606, 480));
     QVERIFY(qAbs(reklamlar_[0].geometri.center().x() - reklamlar_[0].anaPencere.center().x()) <= 2);

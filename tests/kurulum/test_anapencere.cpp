@@ -112,7 +112,6 @@ class AnaPencereTest : public QObject {
       TSonucBilgisi& b = o.sbilgi();
       b.Kopyala(*server_->login(*c, server_->user(1)));
       b.SetDisip(QStringLiteral("85.1.2.3"));
-      b.SetADI(QStringLiteral("UYE9448"));
       b.SetCariAdi(QStringLiteral("Kuzeyyıldız Oto Yedek Parça Sanayi ve Ticaret Limited Şirketi"));
       b.SetSaticiAdi(QStringLiteral("Caner Ilgazlı"));
       b.SetSaticiTelefon(QStringLiteral("0(534) 826 23 51"));

@@ -107,7 +107,9 @@ TEST(ProtocolDoc, EveryHexExampleIsWhatTheCodeWrites) {
     QByteArray kod;
   };
   const Ornek ornekler[] = {
-      {"hello frame", merhaba, encodeFrame(encodeHello())},
+      {"hello frame", merhaba,
+       encodeFrame(encodeHello(Hello{2, QStringLiteral("PC1"), QStringLiteral("BAYI"),
+                                     QStringLiteral("GIZLI")}))},
       {"SepetVer2 frame", sepet,
        encodeFrame(encodeRequest({"TServerMethods1.SepetVer2", {Value::int32(1024)}}))},
       {"ResimVer5 request", etiketli(resim, QStringLiteral("request:")),

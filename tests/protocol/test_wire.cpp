@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCborMap>
+#include <QCborValue>
 #include <QCborStreamWriter>
 #include <QSet>
 
@@ -63,13 +65,59 @@ TEST(Message, HandshakeAndRefusal) {
   } catch (const Error& e) {
     EXPECT_EQ(e.message(), QString("Unsupported protocol version 7"));
   }
-  EXPECT_THROW(checkWelcome(encodeHello(2)), Error);
+  EXPECT_THROW(checkWelcome(encodeHello(3)), Error);
+  EXPECT_THROW(checkWelcome(encodeHello(1)), Error);
   EXPECT_THROW(checkWelcome("garbage"), Error);
   EXPECT_THROW(decodeHello(encodeRequest({"TServerMethods1.X", {}})), Error);
-  // The exact bytes of a hello, as documented.
-  EXPECT_EQ(encodeHello().toHex(), QByteArray("a26870726f746f636f6c6756"
-                                              "4c4d2d5250436776657273696f6e01")
-                                       .toLower());
+  // An old client's hello: its version is read, so that it can be refused by name.
+  EXPECT_EQ(encodeHello(1).toHex(),
+            QByteArray("a26870726f746f636f6c67564c4d2d5250436776657273696f6e01"));
+  EXPECT_EQ(decodeHello(encodeHello(1)), 1);
+}
+
+TEST(Message, HelloCarriesTheIdentityAndCredentialsAsTyped) {
+  const Hello h{kProtocolVersion, QStringLiteral("W-1 ÇĞ"), QStringLiteral(" ali "),
+                QStringLiteral("şİfre\t")};
+  const Hello back = readHello(encodeHello(h));
+  EXPECT_EQ(back.version, 2);
+  EXPECT_EQ(back.workstation, h.workstation);
+  EXPECT_EQ(back.user, h.user);  // untrimmed, case kept
+  EXPECT_EQ(back.password, h.password);
+  // Empty before a login.
+  const Hello empty = readHello(encodeHello());
+  EXPECT_TRUE(empty.workstation.isEmpty() && empty.user.isEmpty() && empty.password.isEmpty());
+
+  // A version-2 hello without its keys, with them out of order, with a
+  // number for a text, or with a text over 1,024 bytes is no hello.
+  const auto map = [](std::initializer_list<std::pair<QString, QCborValue>> items) {
+    QCborMap m;
+    for (const auto& [k, v] : items) m.insert(k, v);
+    return m.toCborValue().toCbor();
+  };
+  const QCborValue p(QStringLiteral("VLM-RPC"));
+  const struct {
+    const char* what;
+    QByteArray payload;
+  } bad[] = {
+      {"no credentials", map({{"protocol", p}, {"version", 2}})},
+      {"user before workstation",
+       map({{"protocol", p}, {"version", 2}, {"user", "a"}, {"workstation", "w"}, {"password", "p"}})},
+      {"a number for the password",
+       map({{"protocol", p}, {"version", 2}, {"workstation", "w"}, {"user", "a"}, {"password", 5}})},
+      {"a password of 1,025 bytes",
+       map({{"protocol", p},
+            {"version", 2},
+            {"workstation", "w"},
+            {"user", "a"},
+            {"password", QString(1025, QLatin1Char('x'))}})},
+      {"one key too many", map({{"protocol", p},
+                                {"version", 2},
+                                {"workstation", "w"},
+                                {"user", "a"},
+                                {"password", "p"},
+                                {"extra", 1}})},
+  };
+  for (const auto& b : bad) EXPECT_THROW(readHello(b.payload), Error) << b.what;
 }
 
 TEST(Message, EveryValueKindRoundTrips) {

@@ -169,8 +169,10 @@ TEST(ClientFaults, BadHandshakesFailTheOpening) {
   };
   const Case cases[] = {
       {"garbage", [](NetSocket& s) { readFrame(s), sendFrame(s, "garbage", 5000); }, "handshake"},
-      {"a newer version", [](NetSocket& s) { readFrame(s), sendFrame(s, encodeHello(2), 5000); },
-       "version 2"},
+      {"a newer version", [](NetSocket& s) { readFrame(s), sendFrame(s, encodeHello(3), 5000); },
+       "version 3"},
+      {"an older version", [](NetSocket& s) { readFrame(s), sendFrame(s, encodeHello(1), 5000); },
+       "version 1"},
       {"a refusal",
        [](NetSocket& s) { readFrame(s), sendFrame(s, encodeError("Sunucu bakımda"), 5000); },
        "Sunucu bakımda"},
@@ -238,7 +240,10 @@ TEST(ServerFaults, BadInputEndsOnlyThatConnection) {
       "GET / HTTP/1.1\r\nHost: x\r\n\r\n",
       QByteArray::fromHex("00000000"),
       encodeFrame("garbage"),
-      encodeFrame(encodeHello(2)),
+      encodeFrame(encodeHello(1)),          // a client of the first version
+      encodeFrame(encodeHello(3)),
+      encodeFrame(QByteArray(64 * 1024, '\xa5')),  // a hello of 64 KiB of garbage
+      hello + hello,                        // the hello again, where a request belongs
       hello + frameHeader(1 << 20),         // request over the limit
       hello + encodeFrame("\x01\x02\x03"),  // a request that is no request
       hello + encodeFrame(encodeRequest({"TServerMethods1.KayanYaziGetir", {}})).left(9),  // cut

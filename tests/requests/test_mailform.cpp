@@ -92,11 +92,12 @@ class MailFormTest : public QObject {
     // The workstation of the first dealer; the login record of a
     // representative who chose another account, so the two differ.
     kimlik_ = s_->h().user(3).identity;
-    kart_ = s_->h().methods->MobilCariBilgisiGetir(0, kimlik_);
+    kart_ = s_->h().as(s_->h().user(1))->MobilCariBilgisiGetir(0, kimlik_);
     QVERIFY(!kart_->ADRES1().isEmpty());
     auto c = s_->h().connect();
     bilgi_ = s_->h().login(*c, s_->h().user(1));
     bilgi_->SetCariAdi(QStringLiteral("Seçilen Cari Ltd."));
+    server::test::kimlikVer(bag_, *bilgi_);
   }
   void cleanupTestCase() { s_.reset(); }
   void init() {

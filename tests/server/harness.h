@@ -3,6 +3,7 @@
 // side that talks to it: a connection and the operation proxy.
 #include <QTemporaryDir>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "connection.h"
@@ -21,6 +22,9 @@ inline void registerEmptyOperation(RpcServer& rpc) {
                                    ValueKind::Int32};
   rpc.registerOperation(empty, [](Call& c) { c.setResult(c.int32(0)); });
 }
+
+class Olarak;
+class Dogrudan;
 
 struct ServerHarness {
   QTemporaryDir dir;
@@ -43,6 +47,7 @@ struct ServerHarness {
     rpc.listen(QStringLiteral("127.0.0.1"), 0);
   }
 
+  // A connection that has said no user: only BuyukGetir answers on it.
   std::unique_ptr<Connection> connect() const {
     auto c = std::make_unique<Connection>();
     c->setHostName(QStringLiteral("127.0.0.1"));
@@ -51,6 +56,35 @@ struct ServerHarness {
     c->open();
     return c;
   }
+  // A connection of the user's workstation, with the user's name and password.
+  std::unique_ptr<Connection> connect(const DemoUser& u) const {
+    auto c = std::make_unique<Connection>();
+    c->setHostName(QStringLiteral("127.0.0.1"));
+    c->setPort(rpc.port());
+    c->setReadTimeout(20000);
+    c->setCredentials(u.identity, u.login, u.password);
+    c->open();
+    return c;
+  }
+
+  // A connection that speaks as the record's user (kimlikVer).
+  std::unique_ptr<Connection> connect(const TSonucBilgisi& bilgi) const {
+    auto c = std::make_unique<Connection>();
+    c->setHostName(QStringLiteral("127.0.0.1"));
+    c->setPort(rpc.port());
+    c->setReadTimeout(20000);
+    c->setCredentials(bilgi.BILGISAYARID(), bilgi.ADI(), bilgi.SIFRE());
+    c->open();
+    return c;
+  }
+
+  // The methods called straight from a test's thread, as the connection of
+  // the record's (or the user's) user would call them; yonetici() as the
+  // first manager, who may look at every account. Each lives for the
+  // expression: h.as(*bilgi)->SepetVer2(...).
+  Dogrudan as(const TSonucBilgisi& bilgi) const;
+  Dogrudan as(const DemoUser& u) const;
+  Dogrudan yonetici() const;
 
   // The first demo user of a customer type.
   const DemoUser& user(int customerType) const {
@@ -60,14 +94,108 @@ struct ServerHarness {
   }
 
   // The login record the server gives the user's workstation, as the
-  // client keeps it.
+  // client keeps it; `c` speaks as that user from now on (the client's login
+  // sends the typed name and password the same way).
   std::unique_ptr<TSonucBilgisi> login(Connection& c, const DemoUser& u) const {
+    c.setCredentials(u.identity, u.login, u.password);
+    c.open();
     TServerMethods1Client proxy(&c);
     auto own = std::make_unique<TSonucBilgisi>();
     own->Kopyala(*proxy.BuyukGetir(u.identity));
     return own;
   }
 };
+
+// Several users at once, each on a connection of his own (a connection
+// speaks for one user, the one its hello named).
+class Kullanicilar {
+ public:
+  explicit Kullanicilar(const ServerHarness& h) : h_(h) {}
+
+  // The user's login record, fetched on his own connection.
+  std::unique_ptr<TSonucBilgisi> giris(const DemoUser& u) {
+    Kisi& k = kisi(u.identity, u.login, u.password);
+    auto own = std::make_unique<TSonucBilgisi>();
+    own->Kopyala(*k.proxy->BuyukGetir(u.identity));
+    return own;
+  }
+  // The proxy on the connection of the record's user.
+  TServerMethods1Client& operator()(const TSonucBilgisi& r) {
+    return *kisi(r.BILGISAYARID(), r.ADI(), r.SIFRE()).proxy;
+  }
+
+ private:
+  struct Kisi {
+    std::unique_ptr<Connection> conn;
+    std::unique_ptr<TServerMethods1Client> proxy;
+  };
+  Kisi& kisi(const QString& kimlik, const QString& ad, const QString& sifre) {
+    const QString anahtar = kimlik + QChar(0) + ad + QChar(0) + sifre;
+    auto it = kisiler_.find(anahtar);
+    if (it == kisiler_.end()) {
+      Kisi k;
+      k.conn = std::make_unique<Connection>();
+      k.conn->setHostName(QStringLiteral("127.0.0.1"));
+      k.conn->setPort(h_.rpc.port());
+      k.conn->setReadTimeout(20000);
+      k.conn->setCredentials(kimlik, ad, sifre);
+      k.conn->open();
+      k.proxy = std::make_unique<TServerMethods1Client>(k.conn.get());
+      it = kisiler_.emplace(anahtar, std::move(k)).first;
+    }
+    return it->second;
+  }
+  const ServerHarness& h_;
+  std::map<QString, Kisi> kisiler_;
+};
+
+// For tests that call TServerMethods1 straight, on their own thread: the
+// methods run as the connection of the record's user (its identity, name and
+// password, as the client's hello would say them) while this lives.
+class Olarak {
+ public:
+  Olarak(TServerMethods1& m, const TSonucBilgisi& bilgi)
+      : oturum_(std::any_cast<BaglantiOturumu>(m.merhaba(
+            Hello{kProtocolVersion, bilgi.BILGISAYARID(), bilgi.ADI(), bilgi.SIFRE()},
+            QStringLiteral("test")))),
+        baglam_(&oturum_, "test") {}
+  Olarak(TServerMethods1& m, const DemoUser& u)
+      : oturum_(std::any_cast<BaglantiOturumu>(
+            m.merhaba(Hello{kProtocolVersion, u.identity, u.login, u.password},
+                      QStringLiteral("test")))),
+        baglam_(&oturum_, "test") {}
+
+ private:
+  BaglantiOturumu oturum_;
+  TServerMethods1::Baglam baglam_;
+};
+
+// What the client's login leaves on its main connection: the record's
+// identity, name and password, said in every hello from now on.
+inline void kimlikVer(Connection& c, const TSonucBilgisi& bilgi) {
+  c.setCredentials(bilgi.BILGISAYARID(), bilgi.ADI(), bilgi.SIFRE());
+}
+
+class Dogrudan {
+ public:
+  Dogrudan(TServerMethods1& m, const TSonucBilgisi& bilgi) : olarak_(m, bilgi), m_(&m) {}
+  Dogrudan(TServerMethods1& m, const DemoUser& u) : olarak_(m, u), m_(&m) {}
+  TServerMethods1* operator->() const { return m_; }
+
+ private:
+  Olarak olarak_;
+  TServerMethods1* m_;
+};
+
+inline Dogrudan ServerHarness::as(const TSonucBilgisi& bilgi) const {
+  return Dogrudan(*methods, bilgi);
+}
+inline Dogrudan ServerHarness::as(const DemoUser& u) const {
+  return Dogrudan(*methods, u);
+}
+inline Dogrudan ServerHarness::yonetici() const {
+  return Dogrudan(*methods, user(2));
+}
 
 inline std::unique_ptr<TSonucBilgisi> copy(const TSonucBilgisi& r) {
   auto c = std::make_unique<TSonucBilgisi>();

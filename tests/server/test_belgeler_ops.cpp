@@ -26,7 +26,8 @@ class Belgeler : public ::testing::Test {
     h = nullptr;
   }
   void SetUp() override {
-    conn = h->connect();
+    // A manager, who may look at every account.
+    conn = h->connect(h->user(2));
     proxy = std::make_unique<TServerMethods1Client>(conn.get());
   }
   static inline ServerHarness* h = nullptr;
@@ -137,7 +138,7 @@ TEST(DemoBelgeler, DozensOfDocumentsAndEveryRepresentative) {
   o.products = 300;  // the catalogue's size plays no part here
   o.distinctPictures = 12;
   ServerHarness h(true, o);
-  auto conn = h.connect();
+  auto conn = h.connect(h.user(2));  // a manager sees every account
   TServerMethods1Client proxy(conn.get());
   int receipts = 0;
   for (int id : h.store->accountIds()) {

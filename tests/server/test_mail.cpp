@@ -35,6 +35,20 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The mail operations answer a logged-in connection only; the tests here call
+// them straight, as such a connection's user.
+struct Girisli {
+  BaglantiOturumu oturum = [] {
+    BaglantiOturumu o;
+    Login l;
+    l.login = QStringLiteral("UYE1");
+    l.active = true;
+    o.login = l;
+    return o;
+  }();
+  TServerMethods1::Baglam baglam{&oturum, "test"};
+};
+
 // Waits until `done` holds, looking every few milliseconds; false after
 // `timeout`.
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s) {
@@ -159,6 +173,7 @@ struct Server {
 
   // An ordinary mail stored through the operation.
   void queue(const QString& subject, const QString& text = QStringLiteral("Merhaba")) {
+    const Girisli girisli;
     methods->MailGonserCariNormal(QStringLiteral("ID-1"), subject, QStringLiteral("Deneme Oto"), {},
                                   {}, {}, {}, {}, {}, {}, {}, {}, QStringLiteral("UYE1"), {}, {},
                                   {}, text);
@@ -216,6 +231,7 @@ TEST_F(Mail, TheRelayReceivesWhatTheClientSent) {
   c.setHostName(QStringLiteral("127.0.0.1"));
   c.setPort(server.rpc->port());
   c.setReadTimeout(20000);
+  c.setCredentials(dealer.identity, dealer.login, dealer.password);
   c.open();
   TServerMethods1Client proxy(&c);
   auto card = std::make_unique<TMobilCariBilgisi>();  // the proxy keeps what it returns
@@ -421,6 +437,7 @@ TEST_F(Mail, TheRelayLoginIsSent) {
 TEST_F(Mail, TheOperationsRefuseWhatCannotBeSentWhole) {
   auto store = openSqliteStore(db());
   TServerMethods1 methods(*store);
+  const Girisli girisli;
   const QString nul = QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b");
   struct Case {
     const char* what;

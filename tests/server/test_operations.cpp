@@ -90,6 +90,7 @@ class Operations : public ::testing::Test {
   std::unique_ptr<Connection> conn;
   std::unique_ptr<TServerMethods1Client> proxy;
   std::unique_ptr<TSonucBilgisi> dealer;
+  std::unique_ptr<Kullanicilar> as = std::make_unique<Kullanicilar>(*h);
 };
 ServerHarness* Operations::h = nullptr;
 
@@ -162,20 +163,20 @@ TEST_F(Operations, TablesCarryTheColumnsTheClientReads) {
                 "TOPLAMMASRAF:f VADE:i STOKCARIKOD:s SATICI:s",
                 "StokHareketVer");
 
-  auto manager = h->login(*conn, h->user(2));
+  auto manager = as->giris(h->user(2));
   const double today = toDayCount(DemoOptions::fixture().today);
-  auto taken = fromReader(proxy->RaporAlinanSiparisler(copy(*manager), today - 365, today));
+  auto taken = fromReader((*as)(*manager).RaporAlinanSiparisler(copy(*manager), today - 365, today));
   EXPECT_GT(taken->rowCount(), 0);
   expectColumns(*taken,
                 "SATICIADI:s IDNO:f CARINO:i TARIH:d KUR:s KURTL:f VERENIDNO:i KARGO:s TESLIM:s "
                 "VEREN:s CARIKOD:s CARIADI:s DURUM:s KARGOADI:s VERGI:f NETTUTAR:f TUTAR:f",
                 "RaporAlinanSiparisler");
-  auto sold = fromReader(proxy->RaporEnCokSatilanStoklar(copy(*manager), today - 365, today));
+  auto sold = fromReader((*as)(*manager).RaporEnCokSatilanStoklar(copy(*manager), today - 365, today));
   EXPECT_GT(sold->rowCount(), 0);
   expectColumns(*sold, "BARKOD:s KOD:s ADI:s DEPARTMAN:s MIKTAR:f NETTUTAR:f TLVERGI:f TUTAR:f",
                 "RaporEnCokSatilanStoklar");
-  expectColumns(*fromReader(proxy->CariAra(copy(*manager), QString())), kCustomer, "CariAra");
-  expectColumns(*fromReader(proxy->CariSepetVer(copy(*manager), 1)), kCustomer, "CariSepetVer");
+  expectColumns(*fromReader((*as)(*manager).CariAra(copy(*manager), QString())), kCustomer, "CariAra");
+  expectColumns(*fromReader((*as)(*manager).CariSepetVer(copy(*manager), 1)), kCustomer, "CariSepetVer");
   expectColumns(*fromReader(proxy->KargolarVer(1)), "ADI:s SIRANO:i UYARI:s", "KargolarVer");
 
   // Read by position: (identity, name) and the counter row.
@@ -320,9 +321,9 @@ TEST_F(Operations, CartAddChangeMarkAndOrder) {
   EXPECT_EQ(balance(), 2);
   EXPECT_EQ(proxy->BakiyeDegistir(copy(*dealer), product, 0, line, 9, 9, ""), 0);
   EXPECT_EQ(proxy->BakiyeFiyatDegistir(copy(*dealer), 0, 0, line, 5, 5, "", 10, 5), 0);
-  auto manager = h->login(*conn, h->user(2));
+  auto manager = as->giris(h->user(2));
   manager->SetCARINO(account());
-  EXPECT_EQ(proxy->BakiyeFiyatDegistir(copy(*manager), 0, 0, line, 5, 5, "", 10, 5), 1);
+  EXPECT_EQ((*as)(*manager).BakiyeFiyatDegistir(copy(*manager), 0, 0, line, 5, 5, "", 10, 5), 1);
   auto after = fromReader(proxy->BakiyelerVer2(account()));
   ASSERT_TRUE(after->locate(u"STOKHAR_NO", line));
   EXPECT_EQ(after->fieldByName(u"BIRIMFIYAT")->asFloat(), 10);
@@ -332,7 +333,7 @@ TEST_F(Operations, CartAddChangeMarkAndOrder) {
   // A deleted balance stays deleted: neither changed (reopened) nor deleted again.
   EXPECT_EQ(proxy->BakiyeDegistir(copy(*dealer), product, 0, line, 3, 3, ""), 0);
   EXPECT_EQ(proxy->BakiyeDuzenle(copy(*dealer), product, 0, line, 5, 2, ""), 0);
-  EXPECT_EQ(proxy->BakiyeFiyatDegistir(copy(*manager), 0, 0, line, 5, 5, "", 12, 0), 0);
+  EXPECT_EQ((*as)(*manager).BakiyeFiyatDegistir(copy(*manager), 0, 0, line, 5, 5, "", 12, 0), 0);
   EXPECT_EQ(balance(), 0);
 
   // Deleting lines.
@@ -354,14 +355,14 @@ TEST_F(Operations, CountersAgreeWithTheData) {
   // The type sent is ignored: the dealer's account keeps its campaign list.
   EXPECT_EQ(fromPacket(proxy->KampanyaliVer2(account(), 4))->rowCount(), balon->intValue(0, 2));
 
-  auto manager = h->login(*conn, h->user(2));
-  const int withCart = proxy->SepetSayisi(copy(*manager));
+  auto manager = as->giris(h->user(2));
+  const int withCart = (*as)(*manager).SepetSayisi(copy(*manager));
   EXPECT_GE(withCart, 1);
-  EXPECT_EQ(fromReader(proxy->CariSepetVer(copy(*manager), 1))->rowCount(), withCart);
-  TTusSonuclari* t = proxy->TusSonuclariVer(copy(*manager));
+  EXPECT_EQ(fromReader((*as)(*manager).CariSepetVer(copy(*manager), 1))->rowCount(), withCart);
+  TTusSonuclari* t = (*as)(*manager).TusSonuclariVer(copy(*manager));
   const int states[] = {t->Alindi(),     t->Onaylandi(), t->Goruldu(), t->ParcaliHazirlandi(),
                         t->Hazirlandi(), t->SevkEdildi()};
-  auto all = fromReader(proxy->CariAra(copy(*manager), QString()));
+  auto all = fromReader((*as)(*manager).CariAra(copy(*manager), QString()));
   const char* columns[] = {"ALINDI",     "ONAYLANDI", "GORULDU", "PARCALIHAZIRLANDI",
                            "HAZIRLANDI", "SEVKEDILDI"};
   for (int i = 0; i < 6; ++i) {
@@ -371,12 +372,12 @@ TEST_F(Operations, CountersAgreeWithTheData) {
     EXPECT_EQ(states[i], sum) << columns[i];
   }
   // A representative sees only his own customers; a dealer none.
-  auto rep = h->login(*conn, h->user(1));
-  const int repCustomers = fromReader(proxy->CariAra(copy(*rep), QString()))->rowCount();
+  auto rep = as->giris(h->user(1));
+  const int repCustomers = fromReader((*as)(*rep).CariAra(copy(*rep), QString()))->rowCount();
   EXPECT_GT(repCustomers, 0);
   EXPECT_LT(repCustomers, all->rowCount());
   EXPECT_THROW(proxy->CariAra(copy(*dealer), QString()), vlm::Error);
-  auto found = fromReader(proxy->CariAra(copy(*manager), dealer->CariAdi().left(5).toLower()));
+  auto found = fromReader((*as)(*manager).CariAra(copy(*manager), dealer->CariAdi().left(5).toLower()));
   EXPECT_GE(found->rowCount(), 1);
 }
 
@@ -450,17 +451,17 @@ TEST_F(Operations, PicturesBannersAnnouncementsAndReports) {
   EXPECT_FALSE(proxy->KayanYaziGetir().trimmed().isEmpty());
 
   const double day = toDayCount(DemoOptions::fixture().today);
-  auto rep = h->login(*conn, h->user(1));
+  auto rep = as->giris(h->user(1));
   for (int report : {6, 7}) {
     qint64 n = 0;
-    QIODevice* stream = proxy->RaporGetir(report, report, rep->Sirano(), 0, ".", day, day, n);
+    QIODevice* stream = (*as)(*rep).RaporGetir(report, report, rep->Sirano(), 0, ".", day, day, n);
     const auto pdf = copyStream(stream, n);
     EXPECT_EQ(pdf.has_value(), report == 6) << report;
   }
-  auto customers = fromReader(proxy->CariAra(copy(*rep), QString()));
+  auto customers = fromReader((*as)(*rep).CariAra(copy(*rep), QString()));
   const int customer = customers->fieldByName(u"CARINO")->asInteger();
   qint64 n = 0;
-  QIODevice* report = proxy->RaporGetir(7, 7, rep->Sirano(), customer, "x", day - 90, day, n);
+  QIODevice* report = (*as)(*rep).RaporGetir(7, 7, rep->Sirano(), customer, "x", day - 90, day, n);
   const auto pdf = copyStream(report, n);
   ASSERT_TRUE(pdf.has_value());
   EXPECT_TRUE(pdf->startsWith("%PDF-"));
@@ -503,8 +504,10 @@ TEST_F(Operations, ALoginRecordWithAWrongPasswordIsRefused) {
 // account; a delivered line is one movement of its product.
 TEST_F(Operations, OrderHistoryAndStockMovements) {
   int repeated = 0, partial = 0, campaign = 0;
+  // A manager may look at every account.
+  TServerMethods1Client& manager = (*as)(*as->giris(h->user(2)));
   for (int id : h->store->accountIds()) {
-    auto all = fromReader(proxy->TumSiparislerVer(id, 0));
+    auto all = fromReader(manager.TumSiparislerVer(id, 0));
     QMap<int, int> lines, delivered;
     QMap<int, double> deliveredQty;
     for (int r = 0; r < all->rowCount(); ++r) {
@@ -521,9 +524,9 @@ TEST_F(Operations, OrderHistoryAndStockMovements) {
       if (all->intValue(r, all->fieldIndex(u"K")) == 1) ++campaign;
     }
     for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
-      auto one = fromReader(proxy->TumSiparislerVer(id, it.key()));
+      auto one = fromReader(manager.TumSiparislerVer(id, it.key()));
       EXPECT_EQ(one->rowCount(), it.value());
-      auto mov = fromPacket(proxy->StokHareketVer(id, it.key()));
+      auto mov = fromPacket(manager.StokHareketVer(id, it.key()));
       // One sales invoice line per delivery; returns of the product come as
       // lines of their own kind.
       double qty = 0;
@@ -581,12 +584,12 @@ TEST_F(Operations, ListPriceIsTheCartPriceForEveryTypeAndList) {
     for (Liste& l : listeler) {
       DataSet& d = *l.satirlar;
       for (int r = 0; r < std::min(d.rowCount(), 6); ++r) {
-        proxy->SepetHepsiniSil(copy(*bilgi));
+        (*as)(*bilgi).SepetHepsiniSil(copy(*bilgi));
         const int urun = d.intValue(r, d.fieldIndex(u"STOK_STOKNO"));
         const double fiyat = d.floatValue(r, d.fieldIndex(u"FIYAT"));
         const double net = d.floatValue(r, d.fieldIndex(u"NETFIYAT"));
         kampanyali += d.intValue(r, d.fieldIndex(u"K"));
-        ASSERT_EQ(proxy->SepetEkle2(copy(*bilgi), hesap, urun, "x", "y", 1, 20, fiyat, 0,
+        ASSERT_EQ((*as)(*bilgi).SepetEkle2(copy(*bilgi), hesap, urun, "x", "y", 1, 20, fiyat, 0,
                                     bilgi->Sirano(), 0, 0, 0, 0),
                   1);
         auto sepet = fromPacket(proxy->SepetVer2(hesap));
@@ -599,19 +602,19 @@ TEST_F(Operations, ListPriceIsTheCartPriceForEveryTypeAndList) {
     }
     // A dealer's lists hold campaign rows; a retail dealer's none.
     EXPECT_EQ(kampanyali > 0, tip == 3) << tip;
-    proxy->SepetHepsiniSil(copy(*bilgi));
+    (*as)(*bilgi).SepetHepsiniSil(copy(*bilgi));
   }
 }
 
 // Control characters are no part of a search: a NUL never turns a search
 // into "everything", and a text of control characters only finds nothing.
 TEST_F(Operations, ControlCharactersInASearchFindNothingMore) {
-  auto rep = h->login(*conn, h->user(1));
+  auto rep = as->giris(h->user(1));
   const auto urunler = [&](const QString& metin) {
     return fromPacket(proxy->StokAraGetir(metin, copy(*dealer)))->rowCount();
   };
   const auto cariler = [&](const QString& metin) {
-    return fromReader(proxy->CariAra(copy(*rep), metin))->rowCount();
+    return fromReader((*as)(*rep).CariAra(copy(*rep), metin))->rowCount();
   };
   const QString nul(QChar(0));
   const int fren = urunler(QStringLiteral("FREN"));

@@ -23,7 +23,7 @@ namespace {
 
 // The server still answers a plain call on a fresh connection.
 void expectServing(const ServerHarness& h) {
-  auto c = h.connect();
+  auto c = h.connect(h.user(3));
   TServerMethods1Client proxy(c.get());
   EXPECT_FALSE(proxy.KayanYaziGetir().isEmpty());
 }
@@ -69,7 +69,7 @@ TEST(Reliability, FiftyConnectionsSearchAndChangeTheCartTogether) {
   for (int t = 0; t < kConnections; ++t)
     threads.emplace_back([&, t] {
       try {
-        auto c = h.connect();
+        auto c = h.connect(*dealer);
         TServerMethods1Client proxy(c.get());
         for (int i = 0; i < kRounds && std::chrono::steady_clock::now() < deadline; ++i) {
           auto found = fromPacket(proxy.StokAraGetir(i % 2 ? "FRE" : "FIL", copy(*dealer)));
@@ -145,7 +145,7 @@ TEST(Reliability, MalformedFramesCloseOnlyTheirConnection) {
 
 TEST(Reliability, WrongParametersAndUnknownOperationsGetAnError) {
   ServerHarness h;
-  auto c = h.connect();
+  auto c = h.connect(h.user(3));
   struct Case {
     const char* what;
     Request request;
@@ -185,6 +185,7 @@ TEST(Reliability, ASecondStartOnTheSameDatabaseKeepsItsData) {
     Connection c;
     c.setHostName(QStringLiteral("127.0.0.1"));
     c.setPort(rpc.port());
+    c.setCredentials(users.first().identity, users.first().login, users.first().password);
     c.open();
     TServerMethods1Client proxy(&c);
     auto login = std::make_unique<TSonucBilgisi>();

@@ -86,12 +86,14 @@ class Temsilci : public ::testing::Test {
   void SetUp() override {
     conn = h->connect();
     proxy = std::make_unique<TServerMethods1Client>(conn.get());
-    rep = h->login(*conn, h->user(1));
-    dealer = h->login(*conn, h->user(3));
-    manager = h->login(*conn, h->user(2));
+    rep = as->giris(h->user(1));
+    dealer = as->giris(h->user(3));
+    manager = as->giris(h->user(2));
+    // The plain connection is the dealer's.
+    h->login(*conn, h->user(3));
   }
   std::unique_ptr<DataSet> ara(const TSonucBilgisi& kim, const QString& metin) {
-    return fromReader(proxy->CariAra(copy(kim), metin));
+    return fromReader((*as)(kim).CariAra(copy(kim), metin));
   }
   // The representative's scope as the database has it.
   QSet<int> kapsam(const TSonucBilgisi& kim) {
@@ -114,6 +116,7 @@ class Temsilci : public ::testing::Test {
   std::unique_ptr<Connection> conn;
   std::unique_ptr<TServerMethods1Client> proxy;
   std::unique_ptr<TSonucBilgisi> rep, dealer, manager;
+  std::unique_ptr<Kullanicilar> as = std::make_unique<Kullanicilar>(*h);
 };
 
 }  // namespace
@@ -177,12 +180,12 @@ TEST_F(Temsilci, ListsByKindAndCountersAgreeWithTheTable) {
         toplam[n] += v;
         if (v > 0) beklenen << hepsi->intValue(r, hepsi->fieldIndex(u"CARINO"));
       }
-      EXPECT_EQ(carinolar(*fromReader(proxy->CariSepetVer(copy(*kim), n))), beklenen) << n;
+      EXPECT_EQ(carinolar(*fromReader((*as)(*kim).CariSepetVer(copy(*kim), n))), beklenen) << n;
     }
-    for (int n : {0, 8, -1}) EXPECT_EQ(fromReader(proxy->CariSepetVer(copy(*kim), n))->rowCount(), 0);
-    EXPECT_EQ(proxy->SepetSayisi(copy(*kim)),
-              fromReader(proxy->CariSepetVer(copy(*kim), 1))->rowCount());
-    const TTusSonuclari* t = proxy->TusSonuclariVer(copy(*kim));
+    for (int n : {0, 8, -1}) EXPECT_EQ(fromReader((*as)(*kim).CariSepetVer(copy(*kim), n))->rowCount(), 0);
+    EXPECT_EQ((*as)(*kim).SepetSayisi(copy(*kim)),
+              fromReader((*as)(*kim).CariSepetVer(copy(*kim), 1))->rowCount());
+    const TTusSonuclari* t = (*as)(*kim).TusSonuclariVer(copy(*kim));
     EXPECT_EQ(t->Alindi(), toplam[2]);
     EXPECT_EQ(t->Onaylandi(), toplam[3]);
     EXPECT_EQ(t->Goruldu(), toplam[4]);
@@ -196,10 +199,10 @@ TEST_F(Temsilci, ListsByKindAndCountersAgreeWithTheTable) {
 TEST_F(Temsilci, ADealerHasNoDesk) {
   const std::string metin = "Cari seçimi yalnız satış temsilcilerine açıktır";
   const std::function<void()> cagrilar[] = {
-      [&] { proxy->CariAra(copy(*dealer), QString()); },
-      [&] { proxy->CariSepetVer(copy(*dealer), 1); },
-      [&] { proxy->SepetSayisi(copy(*dealer)); },
-      [&] { proxy->TusSonuclariVer(copy(*dealer)); },
+      [&] { (*as)(*dealer).CariAra(copy(*dealer), QString()); },
+      [&] { (*as)(*dealer).CariSepetVer(copy(*dealer), 1); },
+      [&] { (*as)(*dealer).SepetSayisi(copy(*dealer)); },
+      [&] { (*as)(*dealer).TusSonuclariVer(copy(*dealer)); },
   };
   for (const auto& cagri : cagrilar) {
     try {
@@ -217,7 +220,7 @@ TEST_F(Temsilci, ADealerHasNoDesk) {
 TEST_F(Temsilci, AForgedCustomerNumberIsRefused) {
   const int baska = yabanci();
   ASSERT_GT(baska, 0);
-  const int sepetOnce = fromPacket(proxy->SepetVer2(baska))->rowCount();
+  const int sepetOnce = fromPacket((*as)(*manager).SepetVer2(baska))->rowCount();
   const int stokno = [&] {
     auto ds = fromPacket(proxy->StokAraGetir(QStringLiteral("FRE"), copy(*dealer)));
     return ds->fieldByName(u"STOK_STOKNO")->asInteger();
@@ -230,20 +233,20 @@ TEST_F(Temsilci, AForgedCustomerNumberIsRefused) {
   };
   for (const TSonucBilgisi* kim : {dealer.get(), rep.get()}) {
     const std::function<void()> cagrilar[] = {
-        [&] { proxy->StokAraGetir(QStringLiteral("FRE"), sahte(*kim)); },
+        [&] { (*as)(*kim).StokAraGetir(QStringLiteral("FRE"), sahte(*kim)); },
         [&] {
-          proxy->SepetEkle2(sahte(*kim), baska, stokno, "", "", 1, 20, 1, 0, 0, 0, 0, 0, 0);
+          (*as)(*kim).SepetEkle2(sahte(*kim), baska, stokno, "", "", 1, 20, 1, 0, 0, 0, 0, 0, 0);
         },
         [&] {
-          proxy->SepetGuncelle2(sahte(*kim), baska, stokno, "", "", 1, 20, 1, 0, 0, 1, 0, 0, 0);
+          (*as)(*kim).SepetGuncelle2(sahte(*kim), baska, stokno, "", "", 1, 20, 1, 0, 0, 1, 0, 0, 0);
         },
-        [&] { proxy->SepetSatirSil(sahte(*kim), 1, ""); },
-        [&] { proxy->SepetHepsiniSil(sahte(*kim)); },
-        [&] { proxy->SiparisKaydet(sahte(*kim), baska, 1, 1, "", 0, 1); },
-        [&] { proxy->BalonGetir(sahte(*kim)); },
-        [&] { proxy->RaporAlinanSiparisler(sahte(*kim), 45000, 46000); },
-        [&] { proxy->CariAra(sahte(*kim), QString()); },
-        [&] { proxy->SepetSayisi(sahte(*kim)); },
+        [&] { (*as)(*kim).SepetSatirSil(sahte(*kim), 1, ""); },
+        [&] { (*as)(*kim).SepetHepsiniSil(sahte(*kim)); },
+        [&] { (*as)(*kim).SiparisKaydet(sahte(*kim), baska, 1, 1, "", 0, 1); },
+        [&] { (*as)(*kim).BalonGetir(sahte(*kim)); },
+        [&] { (*as)(*kim).RaporAlinanSiparisler(sahte(*kim), 45000, 46000); },
+        [&] { (*as)(*kim).CariAra(sahte(*kim), QString()); },
+        [&] { (*as)(*kim).SepetSayisi(sahte(*kim)); },
     };
     int i = 0;
     for (const auto& cagri : cagrilar) {
@@ -257,18 +260,18 @@ TEST_F(Temsilci, AForgedCustomerNumberIsRefused) {
       }
     }
   }
-  EXPECT_EQ(fromPacket(proxy->SepetVer2(baska))->rowCount(), sepetOnce);
+  EXPECT_EQ(fromPacket((*as)(*manager).SepetVer2(baska))->rowCount(), sepetOnce);
 
   // What they may: the dealer his own account (also as 0), the
   // representative a customer of his and none yet, the manager any.
   auto kendi = copy(*dealer);
   kendi->SetCARINO(0);
-  EXPECT_NO_THROW(proxy->BalonGetir(std::move(kendi)));
+  EXPECT_NO_THROW((*as)(*dealer).BalonGetir(std::move(kendi)));
   auto secili = copy(*rep);
   secili->SetCARINO(*kapsam(*rep).begin());
-  EXPECT_NO_THROW(proxy->BalonGetir(std::move(secili)));
-  EXPECT_NO_THROW(proxy->BalonGetir(copy(*rep)));
-  EXPECT_NO_THROW(proxy->BalonGetir(sahte(*manager)));
+  EXPECT_NO_THROW((*as)(*rep).BalonGetir(std::move(secili)));
+  EXPECT_NO_THROW((*as)(*rep).BalonGetir(copy(*rep)));
+  EXPECT_NO_THROW((*as)(*manager).BalonGetir(sahte(*manager)));
 }
 
 // Reports 6 and 7 and the bulk receivables are PDF documents of the
@@ -298,6 +301,7 @@ TEST_F(Temsilci, ReportsArePdfOfTheAccountAndTheDates) {
     double t1, t2;
     QStringList icerir;  // texts the document shows; empty: no document
     QStringList icermez = {};
+    const TSonucBilgisi* kim = nullptr;  // who calls; the user `idno` when not given
   };
   const QString tarih = gun.toString(QStringLiteral("dd.MM.yyyy"));
   const QString once = gun.addDays(-90).toString(QStringLiteral("dd.MM.yyyy"));
@@ -313,12 +317,18 @@ TEST_F(Temsilci, ReportsArePdfOfTheAccountAndTheDates) {
       {"a dealer's bulk", 6, dealer->Sirano(), 0, ".", d, d, {}},
       {"unknown report", 5, rep->Sirano(), musteri, "X", d, d, {}},
       {"7 without an account", 7, rep->Sirano(), 0, "X", d, d, {}},
-      {"unknown user", 6, 999999, musteri, "X", d, d, {}},
+      {"unknown user", 6, 999999, musteri, "X", d, d, {}, {}, rep.get()},
+      // The manager's bulk asked for on the representative's connection.
+      {"another user's", 6, manager->Sirano(), 0, ".", d, d, {}, {}, rep.get()},
   };
   for (const Durum& c : durumlar) {
+    const TSonucBilgisi* kim = c.kim;
+    for (const TSonucBilgisi* k : {rep.get(), manager.get(), dealer.get()})
+      if (!kim && k->Sirano() == c.idno) kim = k;
+    ASSERT_TRUE(kim) << c.ad;
     qint64 boy = -1;
-    QIODevice* akis =
-        proxy->RaporGetir(c.raporno, c.raporno, c.idno, c.carino, c.satici, c.t1, c.t2, boy);
+    QIODevice* akis = (*as)(*kim).RaporGetir(c.raporno, c.raporno, c.idno, c.carino, c.satici,
+                                             c.t1, c.t2, boy);
     const auto pdf = copyStream(akis, boy);
     if (c.icerir.isEmpty()) {
       EXPECT_EQ(boy, 0) << c.ad;
@@ -354,7 +364,7 @@ TEST_F(Temsilci, TheSummaryListsTheLastFortyMovementsUpToItsDate) {
   }
   const double gun = toDayCount(ilk.addDays(45));
   qint64 boy = 0;
-  QIODevice* akis = proxy->RaporGetir(6, 6, rep->Sirano(), hesap, "X", gun, gun, boy);
+  QIODevice* akis = (*as)(*rep).RaporGetir(6, 6, rep->Sirano(), hesap, "X", gun, gun, boy);
   const auto pdf = copyStream(akis, boy);
   ASSERT_TRUE(pdf.has_value());
   const QByteArray metin = pdfMetni(*pdf);

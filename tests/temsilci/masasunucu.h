@@ -35,14 +35,18 @@ class MasaSunucusu {
   // The login record of the first demo user of a type, as the server gives it.
   std::unique_ptr<TSonucBilgisi> giris(int musteriTipi) {
     auto c = h_.connect();
-    return h_.login(*c, h_.user(musteriTipi));
+    auto bilgi = h_.login(*c, h_.user(musteriTipi));
+    sonGiris_ = server::test::copy(*bilgi);
+    return bilgi;
   }
-  // A closed client connection to this server.
+  // A closed client connection to this server, speaking as the user of the
+  // last giris() (as the login leaves the main connection).
   std::unique_ptr<Connection> baglanti() const {
     auto c = std::make_unique<Connection>();
     c->setHostName(QStringLiteral("127.0.0.1"));
     c->setPort(h_.rpc.port());
     c->setReadTimeout(20000);
+    if (sonGiris_) server::test::kimlikVer(*c, *sonGiris_);
     return c;
   }
 
@@ -186,6 +190,7 @@ class MasaSunucusu {
   }
 
   std::mutex m_;
+  std::unique_ptr<TSonucBilgisi> sonGiris_;
   QList<MasaCagrisi> cagrilar_;
   std::function<std::unique_ptr<DataSet>()> cariTablosu_;
   std::optional<int> sepetSayisi_;

@@ -153,7 +153,7 @@ class SeccariTest : public QObject {
   }
   // The fixture's customers of the representative, as the server lists them.
   std::unique_ptr<DataSet> musteriler() {
-    return s_->h().methods->CariAra(bilgi_.get(), QString());
+    return s_->h().as(*bilgi_)->CariAra(bilgi_.get(), QString());
   }
 
  private Q_SLOTS:
@@ -328,7 +328,7 @@ class SeccariTest : public QObject {
           QCOMPARE(c.size(), n);
           QCOMPARE(c.last().n, n);
           QCOMPARE(c.last().carino, musteri_);
-          QCOMPARE(g->rowCount(), s_->h().methods->CariSepetVer(bilgi_.get(), n)->rowCount());
+          QCOMPARE(g->rowCount(), s_->h().as(*bilgi_)->CariSepetVer(bilgi_.get(), n)->rowCount());
           QCOMPARE(d.focusWidget() == bul<BuyukHarfKutusu>(&d, "NEdit1"), n == 1);
         }
       }();
@@ -604,7 +604,7 @@ class SeccariTest : public QObject {
       QVERIFY2(gorunen.contains(QString::fromLatin1(a)), a);
     QVERIFY(!gorunen.contains(QStringLiteral("ILKFIYAT")));  // a type-1 representative
     QVERIFY(satir > 0);
-    QCOMPARE(satir, s_->h().methods->BakiyelerVer2(satirCarino)->rowCount());
+    QCOMPARE(satir, s_->h().yonetici()->BakiyelerVer2(satirCarino)->rowCount());
   }
 
   // ---- The openers -------------------------------------------------------------
@@ -698,7 +698,7 @@ class SeccariTest : public QObject {
     const auto sepet = s_->cagrilar(QStringLiteral("SepetVer2"));
     QVERIFY(!sepet.isEmpty());
     QCOMPARE(sepet.last().carino, beklenen);
-    QCOMPARE(p.oturum.sepet().rowCount(), s_->h().methods->SepetVer2(beklenen)->rowCount());
+    QCOMPARE(p.oturum.sepet().rowCount(), s_->h().yonetici()->SepetVer2(beklenen)->rowCount());
     // The stock list.
     QCOMPARE(p.ana.stokListesi().stok().rowCount(), 0);
     QCOMPARE(p.sekmeler()->tabText(0), QStringLiteral("0=Stok Listesi"));
@@ -717,9 +717,9 @@ class SeccariTest : public QObject {
       TSonucBilgisi b;
       b.Kopyala(*bilgi_);
       b.SetCARINO(tamsayi(*liste, r, u"CARINO"));
-      const auto urunler = s_->h().methods->StokAraGetir(QStringLiteral("FRE"), &b);
+      const auto urunler = s_->h().as(b)->StokAraGetir(QStringLiteral("FRE"), &b);
       for (int u = 0; u < 2; ++u)
-        QCOMPARE(s_->h().methods->SepetEkle2(&b, b.CARINO(),
+        QCOMPARE(s_->h().as(b)->SepetEkle2(&b, b.CARINO(),
                                              tamsayi(*urunler, u + r, u"STOK_STOKNO"), {}, {}, 1,
                                              20, 10, 0, b.Sirano(), 0, 0, 0, 0),
                  1);
@@ -750,7 +750,7 @@ class SeccariTest : public QObject {
     QCOMPARE(p.ana.stokListesi().stok().rowCount(), 0);
     QCOMPARE(p.sekmeler()->tabText(0), QStringLiteral("0=Stok Listesi"));
     QCOMPARE(s_->cagrilar(QStringLiteral("SepetVer2")).last().carino, yeni);
-    const auto beklenen = s_->h().methods->SepetVer2(yeni);
+    const auto beklenen = s_->h().yonetici()->SepetVer2(yeni);
     QVERIFY(beklenen->rowCount() > 0);
     QCOMPARE(p.oturum.sepet().rowCount(), beklenen->rowCount());
     for (int r = 0; r < p.oturum.sepet().rowCount(); ++r)
@@ -771,7 +771,7 @@ class SeccariTest : public QObject {
       TSonucBilgisi b;
       b.Kopyala(*bilgi_);
       b.SetCARINO(ilk);
-      s_->h().methods->SepetHepsiniSil(&b);
+      s_->h().as(b)->SepetHepsiniSil(&b);
     }
     Sahne sahne;
     int secilecek = 0;
@@ -829,7 +829,7 @@ class SeccariTest : public QObject {
     siparis.oyna([&] {
       QTest::mouseDClick(sg->view()->viewport(), Qt::LeftButton, {}, hucre(sg, 0, "ADI"));
     });
-    QCOMPARE(s_->h().methods->SepetVer2(ilk)->rowCount(), 1);
+    QCOMPARE(s_->h().yonetici()->SepetVer2(ilk)->rowCount(), 1);
     f.sayfayiAc(ana.sepet().sayfa());
     QTRY_VERIFY_WITH_TIMEOUT(!ana.sepet().mesgul(), 30000);
     Grid* sepet = bul<Grid>(&f, "cxGrid2");
@@ -844,7 +844,7 @@ class SeccariTest : public QObject {
     const server::Table siparisler = s_->h().store->previousOrders(ilk);
     QCOMPARE(siparisler.rowCount(), onceki + 1);
     QCOMPARE(siparisler.value(0, "KARGOADI").toString(), QStringLiteral("Ege Hattı Ambar"));
-    QCOMPARE(s_->h().methods->SepetVer2(ilk)->rowCount(), 0);
+    QCOMPARE(s_->h().yonetici()->SepetVer2(ilk)->rowCount(), 0);
 
     // Another customer.
     secilecek = ikinci;

@@ -189,8 +189,8 @@ class Masa : public Turkce {
   void SetUp() override {
     Turkce::SetUp();
     s->sifirla();
-    bag = s->baglanti();
     rep = s->giris(1);
+    bag = s->baglanti();
     setShellHook([this](const QString& hedef, const QString&) {
       acilan << hedef;
       QFile f(hedef);
@@ -218,7 +218,7 @@ class Masa : public Turkce {
 TEST_F(Masa, ListsComeWholeFromTheServer) {
   DataSet cariler;
   CarileriGetir(*bag, *rep, QString(), cariler);
-  const auto beklenen = s->h().methods->CariAra(rep.get(), QString());
+  const auto beklenen = s->h().as(*rep)->CariAra(rep.get(), QString());
   EXPECT_EQ(cariler.rowCount(), beklenen->rowCount());
   EXPECT_GT(cariler.rowCount(), 1);
   EXPECT_EQ(cariler.fieldByName(u"TLBAKIYE")->displayFormat(), QStringLiteral("#,###,##0.00"));
@@ -259,7 +259,7 @@ TEST_F(Masa, AFailureLeavesTheListAsItWas) {
 }
 
 TEST_F(Masa, CountersAsTheServerCountsThem) {
-  EXPECT_EQ(SepetSayisiAl(*bag, *rep), s->h().methods->SepetSayisi(rep.get()));
+  EXPECT_EQ(SepetSayisiAl(*bag, *rep), s->h().as(*rep)->SepetSayisi(rep.get()));
   s->sayaclar({1, 2, 3, 4, 5, 6});
   TTusSonuclari t;
   TusSonuclariAl(*bag, *rep, t);
