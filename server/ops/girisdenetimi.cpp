@@ -24,11 +24,11 @@ GirisSayaci::Sure GirisSayaci::bekleme(const QString& kimlik, const QString& adr
   const auto simdi = Saat::now();
   const int n = std::max(kimlik.isEmpty() ? 0 : sayi(kimlikAnahtari(kimlik), simdi),
                          adres.isEmpty() ? 0 : sayi(adresAnahtari(adres), simdi));
-  const int fazla = n - ayar_.serbest;
-  if (fazla <= 0) return Sure(0);
-  // Doubling from the first wait; the shift is bounded before it overflows.
+  if (n < ayar_.serbest) return Sure(0);
+  // The first login after the free ones waits the first wait, each further
+  // one twice the one before, up to the ceiling.
   Sure s = ayar_.gecikme;
-  for (int i = 1; i < fazla && s < ayar_.enCok; ++i) s *= 2;
+  for (int i = ayar_.serbest; i < n && s < ayar_.enCok; ++i) s *= 2;
   return std::min(s, ayar_.enCok);
 }
 

@@ -17,7 +17,7 @@ class GirisSayaci {
  public:
   using Sure = std::chrono::milliseconds;
   struct Ayarlar {
-    int serbest = 5;                           // failures answered at once
+    int serbest = 5;                           // failures before logins wait
     std::chrono::seconds pencere{15 * 60};     // a failure counts this long
     Sure gecikme{1000};                        // the wait after the first failure beyond
     Sure enCok{16000};                         // doubling up to this
