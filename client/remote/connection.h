@@ -23,6 +23,10 @@ class Connection {
   static constexpr const char* kDatasnapContext = "DatasnapContext";
   static constexpr const char* kFilters = "Filters";
   static constexpr const char* kDSProxyPort = "DSProxyPort";
+  // TLS: "1" turns it on; the pinned certificate's PEM file, or empty for
+  // the system's trust store with the host name checked (tlsayari.h).
+  static constexpr const char* kTls = "TLS";
+  static constexpr const char* kTlsSertifikasi = "TLSCertificate";
 
   // Closed, with the parameters of the main window's connection: driver
   // "DataSnap", "tcp/ip", port "9090", context "datasnap/", filters "{}",

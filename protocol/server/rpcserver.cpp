@@ -250,7 +250,7 @@ bool RpcServer::handshake(NetSocket& s) {
 void RpcServer::serve(const std::shared_ptr<Worker>& w) {
   NetSocket& s = w->socket;
   try {
-    if (handshake(s)) {
+    if ((!tls_ || s.tlsKabul(*tls_, timeout_)) && handshake(s)) {
       QByteArray payload;
       while (running_ && recvFrame(s, payload, maxFrame_, idleTimeout_, timeout_)) {
         const Pieces reply = dispatch(payload, w->id);

@@ -33,6 +33,7 @@
 #include "objectform.h"
 #include "operations.h"
 #include "records.h"
+#include "tls.h"
 
 namespace vlm {
 
@@ -140,6 +141,10 @@ class RpcServer {
   void setReadTimeout(int ms) { timeout_ = ms; }
   // How long a connection may stay silent between requests (-1: no limit).
   void setIdleTimeout(int ms) { idleTimeout_ = ms; }
+  // Serves over TLS with this server context (TlsBaglami::sunucu), set
+  // before listen(); nullptr: plain. The handshake runs on the connection's
+  // own thread and is bounded by the read timeout.
+  void setTls(std::shared_ptr<const TlsBaglami> baglam) { tls_ = std::move(baglam); }
 
   int connectionCount() const;
   // Connections served since listen(), ended or not.
@@ -167,6 +172,7 @@ class RpcServer {
   int maxConnections_ = kDefaultMaxConnections;
   int timeout_ = 60000;
   int idleTimeout_ = -1;
+  std::shared_ptr<const TlsBaglami> tls_;
   std::atomic<int> accepted_{0};
 };
 
