@@ -1,14 +1,18 @@
 // The web side over https, fetched by the client's own loaders with the
 // client's TLS setting: a picture through the picture control and the
-// installer through the update download, with the server's certificate
-// pinned. Another pinned certificate, or the system's store that does not
+// installer through the update download, the address echo of the login,
+// with the server's certificate pinned. Another pinned certificate, or the system's store that does not
 // know it, gets nothing.
 #include <QSignalSpy>
+#include <atomic>
+#include <optional>
+#include <thread>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "adresler.h"
 #include "content/demo.h"
+#include "disip.h"
 #include "guncelleme.h"
 #include "tasyncresim.h"
 #include "tlssertifika.h"
@@ -79,6 +83,31 @@ class WebTls : public QObject {
       QVERIFY(f.open(QIODevice::ReadOnly));
       QVERIFY(f.readAll().startsWith("Velmora Otomotiv B2B kurulum paketi"));
     }
+  }
+
+  void theAddressEchoOverHttps_data() {
+    QTest::addColumn<QString>("sabit");
+    QTest::addColumn<bool>("gelir");
+    QTest::newRow("pinned: the server's own") << kendi_.sertifika << true;
+    QTest::newRow("pinned: another certificate") << baska_.sertifika << false;
+    QTest::newRow("system store that does not know it") << QString() << false;
+  }
+  void theAddressEchoOverHttps() {
+    QFETCH(QString, sabit);
+    QFETCH(bool, gelir);
+    qputenv("VLM_TLS_SERTIFIKA", sabit.toUtf8());
+    // The echo is a blocking call: the web side answers on this thread's loop.
+    std::optional<QString> ip;
+    QString hata;
+    std::atomic<bool> bitti{false};
+    std::thread t([&] {
+      ip = DisIpDene(QStringLiteral("https://127.0.0.1:%1/ip").arg(port_), &hata);
+      bitti = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(bitti.load(), 15000);
+    t.join();
+    QCOMPARE(ip.has_value(), gelir);
+    if (gelir) QCOMPARE(*ip, QStringLiteral("127.0.0.1"));
   }
 };
 
