@@ -20,8 +20,8 @@
 #ifdef _WIN32
 #include <winsock2.h>
 #else
-#include <cerrno>
 #include <sys/socket.h>
+#include <cerrno>
 #endif
 
 namespace vlm {
@@ -51,8 +51,7 @@ int bioYaz(BIO* b, const char* veri, int n) {
   auto* d = static_cast<SoketDurumu*>(BIO_get_data(b));
   BIO_clear_retry_flags(b);
   d->hata = 0;
-  const auto r = ::send(static_cast<Yerel>(d->soket), veri, n,
-                        kGonderBayraklari);
+  const auto r = ::send(static_cast<Yerel>(d->soket), veri, n, kGonderBayraklari);
   if (r >= 0) return int(r);
   d->hata = detail::sonSistemHatasi();
   if (detail::bekletirMi(d->hata)) BIO_set_retry_write(b);
@@ -189,8 +188,7 @@ std::shared_ptr<const TlsBaglami> TlsBaglami::sunucu(const QString& sertifikaDos
   QString hata;
   const QByteArray sertifika = dosyaOku(sertifikaDosyasi, &hata);
   if (!hata.isEmpty())
-    throw Error(
-        QStringLiteral("TLS sertifikası okunamadı: %1 (%2)").arg(sertifikaDosyasi, hata));
+    throw Error(QStringLiteral("TLS sertifikası okunamadı: %1 (%2)").arg(sertifikaDosyasi, hata));
   std::vector<X509*> zincir = sertifikalar(sertifika);
   if (zincir.empty())
     throw Error(QStringLiteral("TLS sertifikası okunamadı: %1 (PEM biçiminde sertifika yok)")
@@ -316,9 +314,8 @@ void NetSocket::tlsBaslat(const TlsBaglami& baglam, const QString& host, int tim
     const int hata = SSL_get_error(ssl, r);
     if (hata == SSL_ERROR_WANT_READ || hata == SSL_ERROR_WANT_WRITE) {
       if (!detail::soketBekle(handle_, hata == SSL_ERROR_WANT_WRITE, sure))
-        basarisiz(AgHatasi::ZamanAsimi,
-                  QStringLiteral("TLS bağlantısı kurulamadı (%1)")
-                      .arg(AgHatasiMetni(AgHatasi::ZamanAsimi)));
+        basarisiz(AgHatasi::ZamanAsimi, QStringLiteral("TLS bağlantısı kurulamadı (%1)")
+                                            .arg(AgHatasiMetni(AgHatasi::ZamanAsimi)));
       continue;
     }
     const long dogrulama = SSL_get_verify_result(ssl);
@@ -328,9 +325,9 @@ void NetSocket::tlsBaslat(const TlsBaglami& baglam, const QString& host, int tim
                                    .arg(dogrulamaMetni(dogrulama, host)));
     if (hata == SSL_ERROR_SYSCALL && bioHatasi(ssl) != 0) {
       const int e = bioHatasi(ssl);
-      basarisiz(AgHatasi::Tls, QStringLiteral("TLS bağlantısı kurulamadı (%1)%2")
-                                   .arg(AgHatasiMetni(AgHatasiTuru(e), detail::sistemHataMetni(e)),
-                                        tlsYok));
+      basarisiz(AgHatasi::Tls,
+                QStringLiteral("TLS bağlantısı kurulamadı (%1)%2")
+                    .arg(AgHatasiMetni(AgHatasiTuru(e), detail::sistemHataMetni(e)), tlsYok));
     }
     if (hata == SSL_ERROR_SYSCALL || hata == SSL_ERROR_ZERO_RETURN || openssl.isEmpty())
       basarisiz(AgHatasi::Tls, QStringLiteral("TLS bağlantısı kurulamadı (%1)%2")
@@ -364,8 +361,7 @@ bool NetSocket::tlsKabul(const TlsBaglami& baglam, int timeoutMs) {
   // frame's length. The plain one reads why it is turned away.
   if (!detail::soketBekle(handle_, false, sure)) return false;
   unsigned char ilk = 0;
-  if (::recv(static_cast<Yerel>(handle_), reinterpret_cast<char*>(&ilk), 1,
-             MSG_PEEK) != 1)
+  if (::recv(static_cast<Yerel>(handle_), reinterpret_cast<char*>(&ilk), 1, MSG_PEEK) != 1)
     return false;
   if (ilk != 22) {
     try {
@@ -399,8 +395,7 @@ bool NetSocket::tlsKabul(const TlsBaglami& baglam, int timeoutMs) {
 
 void NetSocket::tlsGonder(const char* data, qsizetype size, int timeoutMs) {
   while (size > 0) {
-    const QDeadlineTimer sure(timeoutMs < 0 ? QDeadlineTimer::Forever
-                                            : QDeadlineTimer(timeoutMs));
+    const QDeadlineTimer sure(timeoutMs < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(timeoutMs));
     const int parca = int(qMin<qsizetype>(size, 1 << 20));
     for (;;) {
       ERR_clear_error();
@@ -433,8 +428,7 @@ void NetSocket::tlsGonder(const char* data, qsizetype size, int timeoutMs) {
 void NetSocket::tlsOku(char* data, qsizetype size, int timeoutMs, bool* closedAtStart) {
   qsizetype got = 0;
   while (got < size) {
-    const QDeadlineTimer sure(timeoutMs < 0 ? QDeadlineTimer::Forever
-                                            : QDeadlineTimer(timeoutMs));
+    const QDeadlineTimer sure(timeoutMs < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(timeoutMs));
     const int parca = int(qMin<qsizetype>(size - got, 1 << 20));
     for (;;) {
       ERR_clear_error();

@@ -19,7 +19,8 @@ Adresler takim(bool yerel) {
   const QString sunucu = yerel ? YerelSunucu() : SunucuHost();
   const QString web = yerel ? YerelWebHost() : WebHost();
   const QString sema = TlsAcik() ? QStringLiteral("https://") : QStringLiteral("http://");
-  return {sunucu, sema + web + QStringLiteral("/resimgoster.ashx?id="), sema + web + QLatin1Char('/')};
+  return {sunucu, sema + web + QStringLiteral("/resimgoster.ashx?id="),
+          sema + web + QLatin1Char('/')};
 }
 
 Adresler oku() {

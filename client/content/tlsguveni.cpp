@@ -27,10 +27,12 @@ QSslCertificate SabitSertifika() {
 void SabitSertifikayaGuven(QNetworkReply* yanit) {
   const QSslCertificate sabit = SabitSertifika();
   if (sabit.isNull()) return;
-  QObject::connect(yanit, &QNetworkReply::sslErrors, yanit, [yanit, sabit](const QList<QSslError>&) {
-    // Only the pinned certificate itself; anything else stays refused.
-    if (yanit->sslConfiguration().peerCertificate() == sabit) yanit->ignoreSslErrors();
-  });
+  QObject::connect(yanit, &QNetworkReply::sslErrors, yanit,
+                   [yanit, sabit](const QList<QSslError>&) {
+                     // Only the pinned certificate itself; anything else stays refused.
+                     if (yanit->sslConfiguration().peerCertificate() == sabit)
+                       yanit->ignoreSslErrors();
+                   });
 }
 
 }  // namespace vlm

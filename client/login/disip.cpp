@@ -43,14 +43,14 @@ X509_STORE* GuvenDeposu() {
 std::optional<QString> DisIpDene(const QString& adres, QString* hata) {
   const QUrl url(adres);
   const bool https = url.scheme() == QLatin1String("https");
-  if (!url.isValid() || (url.scheme() != QLatin1String("http") && !https) ||
-      url.host().isEmpty()) {
+  if (!url.isValid() || (url.scheme() != QLatin1String("http") && !https) || url.host().isEmpty()) {
     if (hata) *hata = QStringLiteral("Geçersiz adres: ") + adres;
     return std::nullopt;
   }
   httplib::Client istemci(
       (https ? QStringLiteral("https://") : QStringLiteral("http://")).toStdString() +
-      url.host(QUrl::FullyEncoded).toStdString() + ':' + std::to_string(url.port(https ? 443 : 80)));
+      url.host(QUrl::FullyEncoded).toStdString() + ':' +
+      std::to_string(url.port(https ? 443 : 80)));
   if (https) {
     istemci.enable_server_certificate_verification(true);
     istemci.set_ca_cert_store(GuvenDeposu());  // the client takes it over

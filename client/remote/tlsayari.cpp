@@ -13,7 +13,8 @@ bool TlsIstenir(const Connection& c) {
 }
 
 void TlsAyariniUygula(Connection& c) {
-  c.setParam(QLatin1String(Connection::kTls), TlsAcik() ? QStringLiteral("1") : QStringLiteral("0"));
+  c.setParam(QLatin1String(Connection::kTls),
+             TlsAcik() ? QStringLiteral("1") : QStringLiteral("0"));
   c.setParam(QLatin1String(Connection::kTlsSertifikasi), TlsSertifikasi());
 }
 

@@ -80,9 +80,8 @@ TEST(SiparisTls, TheTypicalOrderRunsOverTls) {
   kargo.first();
   {
     const auto c = bagc.clone();
-    EXPECT_TRUE(SiparisGonder(*c, *bilgi, SatirTamsayi(kargo, u"SIRANO"),
-                              l.kargoTurleri[0].kimlik, QStringLiteral("TLS ile"),
-                              l.teslim[0].kimlik));
+    EXPECT_TRUE(SiparisGonder(*c, *bilgi, SatirTamsayi(kargo, u"SIRANO"), l.kargoTurleri[0].kimlik,
+                              QStringLiteral("TLS ile"), l.teslim[0].kimlik));
   }
   EXPECT_TRUE(mesajlar.shown().isEmpty()) << mesajlar.texts().join('\n').toStdString();
 

@@ -1,14 +1,14 @@
 // The web side over https, fetched by the client's own loaders with the
 // client's TLS setting: a picture through the picture control and the
 // installer through the update download, the address echo of the login,
-// with the server's certificate pinned. Another pinned certificate, or the system's store that does not
-// know it, gets nothing.
+// with the server's certificate pinned. Another pinned certificate, or the system's store that does
+// not know it, gets nothing.
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
 #include <atomic>
 #include <optional>
 #include <thread>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include "adresler.h"
 #include "content/demo.h"
@@ -49,8 +49,7 @@ class WebTls : public QObject {
   void aPictureOverHttpsWithThePinnedCertificate() {
     qputenv("VLM_TLS_SERTIFIKA", kendi_.sertifika.toUtf8());
     AdresleriAyarla(false);
-    QCOMPARE(ResimAdresi(),
-             QStringLiteral("https://127.0.0.1:%1/resimgoster.ashx?id=").arg(port_));
+    QCOMPARE(ResimAdresi(), QStringLiteral("https://127.0.0.1:%1/resimgoster.ashx?id=").arg(port_));
     QCOMPARE(WebAdresi(), QStringLiteral("https://127.0.0.1:%1/").arg(port_));
     TAsyncResim resim;
     QSignalSpy degisti(&resim, &TAsyncResim::resimDegisti);
@@ -70,7 +69,8 @@ class WebTls : public QObject {
     QFETCH(QString, sabit);
     QFETCH(bool, gelir);
     qputenv("VLM_TLS_SERTIFIKA", sabit.toUtf8());
-    const QString hedef = dir_.filePath(QStringLiteral("kurulum-%1.exe").arg(QTest::currentDataTag()));
+    const QString hedef =
+        dir_.filePath(QStringLiteral("kurulum-%1.exe").arg(QTest::currentDataTag()));
     KurulumIndirici indirici;
     QSignalSpy bitti(&indirici, &KurulumIndirici::bitti);
     QSignalSpy hata(&indirici, &KurulumIndirici::hata);

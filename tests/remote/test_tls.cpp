@@ -118,8 +118,8 @@ class Tls : public ::testing::Test {
         SertifikaYap(dir->path(), QStringLiteral("sunucu"), "DNS:localhost,IP:127.0.0.1"));
     baska = new TlsDosyalari(
         SertifikaYap(dir->path(), QStringLiteral("baska"), "DNS:localhost,IP:127.0.0.1"));
-    adsiz = new TlsDosyalari(
-        SertifikaYap(dir->path(), QStringLiteral("adsiz"), "DNS:sunucu.example"));
+    adsiz =
+        new TlsDosyalari(SertifikaYap(dir->path(), QStringLiteral("adsiz"), "DNS:sunucu.example"));
   }
   static void TearDownTestSuite() {
     delete sunucu;
@@ -152,7 +152,7 @@ class Tls : public ::testing::Test {
 };
 
 TEST_F(Tls, WhatTheClientTrustsDecidesWhetherTheCallIsMade) {
-  Sunucu kendi(baglam(*sunucu), 30000);    // a certificate for localhost and 127.0.0.1
+  Sunucu kendi(baglam(*sunucu), 30000);     // a certificate for localhost and 127.0.0.1
   Sunucu baskaAdli(baglam(*adsiz), 30000);  // one for sunucu.example only
   const QString yok = QDir(dir->path()).filePath(QStringLiteral("yok.crt"));
   const QString dogrulanamadi = QStringLiteral("sunucunun sertifikası doğrulanamadı (%1)");
@@ -160,19 +160,31 @@ TEST_F(Tls, WhatTheClientTrustsDecidesWhetherTheCallIsMade) {
     const char* ad;
     Sunucu* hedef;
     QString host;
-    QString sabit;     // pinned certificate; empty: the system's store
-    QString depo;      // the system store's file (SSL_CERT_FILE)
-    QString neden;     // empty: the call is made
+    QString sabit;  // pinned certificate; empty: the system's store
+    QString depo;   // the system store's file (SSL_CERT_FILE)
+    QString neden;  // empty: the call is made
   } durumlar[] = {
-      {"system store without the server's certificate", &kendi, "127.0.0.1", {},
-       baska->sertifika, dogrulanamadi.arg("kendinden imzalı, güvenilmeyen sertifika")},
+      {"system store without the server's certificate",
+       &kendi,
+       "127.0.0.1",
+       {},
+       baska->sertifika,
+       dogrulanamadi.arg("kendinden imzalı, güvenilmeyen sertifika")},
       {"system store with it, the address dialled", &kendi, "127.0.0.1", {}, sunucu->sertifika, {}},
       {"system store with it, the name dialled", &kendi, "localhost", {}, sunucu->sertifika, {}},
-      {"system store with it, issued for another name", &baskaAdli, "127.0.0.1", {},
-       adsiz->sertifika, dogrulanamadi.arg("sertifika \"127.0.0.1\" için verilmemiş")},
+      {"system store with it, issued for another name",
+       &baskaAdli,
+       "127.0.0.1",
+       {},
+       adsiz->sertifika,
+       dogrulanamadi.arg("sertifika \"127.0.0.1\" için verilmemiş")},
       {"pinned: the server's own", &kendi, "127.0.0.1", sunucu->sertifika, {}, {}},
-      {"pinned: the server's own, whatever name it is for", &baskaAdli, "127.0.0.1",
-       adsiz->sertifika, {}, {}},
+      {"pinned: the server's own, whatever name it is for",
+       &baskaAdli,
+       "127.0.0.1",
+       adsiz->sertifika,
+       {},
+       {}},
       {"pinned: another certificate", &kendi, "127.0.0.1", baska->sertifika, sunucu->sertifika,
        dogrulanamadi.arg("sabitlenen sertifika değil")},
       {"pinned file missing", &kendi, "127.0.0.1", yok, sunucu->sertifika,
@@ -211,12 +223,15 @@ TEST_F(Tls, ThePlainSideAgainstTheTlsSideFailsAtOnceAndTheServerServesOthers) {
     const quint16 port = s.rpc.port();
     QElapsedTimer t;
     t.start();
-    const QString hata = metin(cagir(*baglanti("127.0.0.1", port, d.istemciTls, sunucu->sertifika), 1));
+    const QString hata =
+        metin(cagir(*baglanti("127.0.0.1", port, d.istemciTls, sunucu->sertifika), 1));
     EXPECT_LT(t.elapsed(), 5000) << "no waiting for either side's 30 s timeout";
     if (d.sunucuTls) {
       EXPECT_EQ(hata, QString::fromUtf8(kTlsGerekliMetni));
     } else {
-      const QString bas = QStringLiteral("Sunucuya bağlanılamadı (127.0.0.1:%1): TLS bağlantısı kurulamadı (").arg(port);
+      const QString bas =
+          QStringLiteral("Sunucuya bağlanılamadı (127.0.0.1:%1): TLS bağlantısı kurulamadı (")
+              .arg(port);
       EXPECT_TRUE(hata.startsWith(bas)) << hata.toStdString();
       EXPECT_TRUE(hata.endsWith(QStringLiteral("; sunucuda TLS açık olmayabilir")))
           << hata.toStdString();
