@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "error.h"
+#include "netsocket_p.h"
 
 #ifdef _WIN32
 #include <winsock2.h>
@@ -108,6 +109,24 @@ void setNoDelay(Native s) {
 
 }  // namespace
 
+namespace detail {
+bool soketBekle(std::intptr_t s, bool yazma, const QDeadlineTimer& sure) {
+  return waitFor(native(s), yazma, sure);
+}
+void engelsizYap(std::intptr_t s, bool acik) {
+  setNonBlocking(native(s), acik);
+}
+int sonSistemHatasi() {
+  return lastError();
+}
+bool bekletirMi(int e) {
+  return wouldBlock(e) || interrupted(e);
+}
+QString sistemHataMetni(int e) {
+  return errorText(e);
+}
+}  // namespace detail
+
 // ---------------------------------------------------------------------------
 // Why a connection failed
 
@@ -166,6 +185,9 @@ QString AgHatasiMetni(AgHatasi tur, const QString& sistemMetni) {
     case AgHatasi::SunucuyaUlasilamiyor: return QStringLiteral("sunucuya ulaşılamıyor");
     case AgHatasi::Kesildi: return QStringLiteral("bağlantı karşı taraftan kesildi");
     case AgHatasi::Kapatildi: return QStringLiteral("sunucu bağlantıyı kapattı");
+    case AgHatasi::Tls:
+      return sistemMetni.trimmed().isEmpty() ? QStringLiteral("TLS bağlantısı kurulamadı")
+                                             : sistemMetni.trimmed();
     case AgHatasi::Yok:
     case AgHatasi::Diger: break;
   }
@@ -190,17 +212,23 @@ NetSocket::~NetSocket() {
 }
 
 NetSocket::NetSocket(NetSocket&& o) noexcept
-    : handle_(o.handle_), sonHata_(o.sonHata_), sonHataMetni_(std::move(o.sonHataMetni_)) {
+    : handle_(o.handle_),
+      ssl_(o.ssl_),
+      sonHata_(o.sonHata_),
+      sonHataMetni_(std::move(o.sonHataMetni_)) {
   o.handle_ = kInvalid;
+  o.ssl_ = nullptr;
 }
 
 NetSocket& NetSocket::operator=(NetSocket&& o) noexcept {
   if (this != &o) {
     close();
     handle_ = o.handle_;
+    ssl_ = o.ssl_;
     sonHata_ = o.sonHata_;
     sonHataMetni_ = std::move(o.sonHataMetni_);
     o.handle_ = kInvalid;
+    o.ssl_ = nullptr;
   }
   return *this;
 }
@@ -212,6 +240,7 @@ void NetSocket::hataVer(AgHatasi tur, const QString& sistemMetni, const QString&
 }
 
 void NetSocket::close() {
+  tlsKapat();
   if (handle_ != kInvalid) {
     closeNative(native(handle_));
     handle_ = kInvalid;
@@ -293,6 +322,7 @@ NetSocket NetSocket::connectTo(const QString& host, quint16 port, int timeoutMs)
 
 void NetSocket::sendAll(const char* data, qsizetype size, int timeoutMs) {
   if (handle_ == kInvalid) hataVer(AgHatasi::Diger, {}, QStringLiteral("Not connected"));
+  if (ssl_) return tlsGonder(data, size, timeoutMs);
   const Native s = native(handle_);
   while (size > 0) {
     const QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer::Forever
@@ -315,6 +345,7 @@ void NetSocket::sendAll(const char* data, qsizetype size, int timeoutMs) {
 void NetSocket::recvExact(char* data, qsizetype size, int timeoutMs, bool* closedAtStart) {
   if (closedAtStart) *closedAtStart = false;
   if (handle_ == kInvalid) hataVer(AgHatasi::Diger, {}, QStringLiteral("Not connected"));
+  if (ssl_) return tlsOku(data, size, timeoutMs, closedAtStart);
   const Native s = native(handle_);
   qsizetype got = 0;
   while (got < size) {

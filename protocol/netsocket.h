@@ -8,7 +8,11 @@
 #include <cstdint>
 #include <vector>
 
+struct ssl_st;
+
 namespace vlm {
+
+class TlsBaglami;
 
 // Why a connection could not be made, or broke.
 enum class AgHatasi {
@@ -20,6 +24,7 @@ enum class AgHatasi {
   SunucuyaUlasilamiyor,  // no route to the host
   Kesildi,               // reset or aborted by the other side
   Kapatildi,             // closed by the other side
+  Tls,                   // no TLS connection came about (certificate, handshake)
   Diger,
 };
 
@@ -28,7 +33,8 @@ AgHatasi AgHatasiTuru(int sistemKodu);
 // The kind of a name-resolution failure (getaddrinfo's code).
 AgHatasi CozumHatasiTuru(int gaiKodu);
 // What happened, in the user's words: "bağlantı reddedildi", ...; Diger (and
-// Yok) give "bağlantı hatası" with the system's own text in parentheses.
+// Yok) give "bağlantı hatası" with the system's own text in parentheses, Tls
+// the TLS layer's own description.
 QString AgHatasiMetni(AgHatasi tur, const QString& sistemMetni = QString());
 // The text of a failed connection attempt:
 // "Sunucuya bağlanılamadı (127.0.0.1:9090): bağlantı reddedildi".
@@ -64,6 +70,20 @@ class NetSocket {
   void shutdown();
   void close();
 
+  // TLS (tls.cpp). Turns this connected socket into the client side of a
+  // TLS connection; `host` is the name the certificate must be issued for
+  // when the context trusts the system's store. The handshake takes at most
+  // timeoutMs in all. vlm::Error on failure, sonHata() Tls (or ZamanAsimi)
+  // and sonHataMetni() the reason in the user's words ("sunucunun
+  // sertifikası doğrulanamadı (...)"); the socket is then of no more use.
+  void tlsBaslat(const TlsBaglami& baglam, const QString& host, int timeoutMs);
+  // The server side: waits at most timeoutMs in all for the client's
+  // handshake. A client whose first bytes are not a TLS record (a plain
+  // frame) is told kTlsGerekliMetni in a plain error frame. False when no
+  // TLS connection came of it; the caller ends the connection.
+  bool tlsKabul(const TlsBaglami& baglam, int timeoutMs);
+  bool tlsMi() const { return ssl_ != nullptr; }
+
   // Why the last sendAll or recvExact failed (Yok when none has), with the
   // system's text where there is one.
   AgHatasi sonHata() const { return sonHata_; }
@@ -73,8 +93,12 @@ class NetSocket {
 
  private:
   [[noreturn]] void hataVer(AgHatasi tur, const QString& sistemMetni, const QString& metin);
+  void tlsGonder(const char* data, qsizetype size, int timeoutMs);
+  void tlsOku(char* data, qsizetype size, int timeoutMs, bool* closedAtStart);
+  void tlsKapat();
 
   std::intptr_t handle_ = kInvalid;
+  ssl_st* ssl_ = nullptr;  // set once TLS is up
   AgHatasi sonHata_ = AgHatasi::Yok;
   QString sonHataMetni_;
 };

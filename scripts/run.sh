@@ -8,7 +8,10 @@
 # Environment: VLM_RUN_PORT (application server, 9090), VLM_RUN_WEB_PORT
 # (web side, 8080), VLM_RUN_DB (database file, build/velmora-demo.db);
 # VLM_RUN_SMTP_HOST, VLM_RUN_SMTP_PORT (25), VLM_RUN_MAIL_TO: the SMTP relay
-# the server delivers its mail to (without a host the mail stays queued).
+# the server delivers its mail to (without a host the mail stays queued);
+# VLM_RUN_TLS=1: TLS for the application server and https for the web side,
+# with a self-signed certificate made in the build folder and pinned by the
+# client.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/deps.sh"
@@ -33,7 +36,25 @@ if [ -n "${VLM_RUN_SMTP_HOST:-}" ]; then
   mailargs=(--smtp-host "$VLM_RUN_SMTP_HOST" --smtp-port "${VLM_RUN_SMTP_PORT:-25}")
   if [ -n "${VLM_RUN_MAIL_TO:-}" ]; then mailargs+=(--mail-to "$VLM_RUN_MAIL_TO"); fi
 fi
-"$server" --db "$db" --port "$port" --web-port "$webport" "${mailargs[@]}" >"$serverlog" 2>&1 &
+tlsargs=()
+scheme=http
+if [ "${VLM_RUN_TLS:-0}" = 1 ]; then
+  cert="$build/vlm-tls.crt"
+  key="$build/vlm-tls.key"
+  if [ ! -f "$cert" ] || [ ! -f "$key" ]; then
+    openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 365 \
+      -subj "/CN=localhost" -addext "subjectAltName=DNS:localhost,IP:127.0.0.1" \
+      -keyout "$key" -out "$cert" 2>/dev/null
+    chmod 600 "$key"
+  fi
+  tlsargs=(--tls-cert "$cert" --tls-key "$key")
+  scheme=https
+  export VLM_TLS=1 VLM_TLS_SERTIFIKA="$cert"
+  echo "TLS on: certificate $cert (pinned by the client)"
+else
+  echo "TLS is off; VLM_RUN_TLS=1 bash scripts/run.sh turns it on (a self-signed certificate in $build)."
+fi
+"$server" --db "$db" --port "$port" --web-port "$webport" "${mailargs[@]}" "${tlsargs[@]}" >"$serverlog" 2>&1 &
 server_pid=$!
 trap 'kill $server_pid 2>/dev/null || true' EXIT
 listening=""
@@ -61,9 +82,9 @@ echo "Server listening on 127.0.0.1:$port (web side on $webport); its log: $serv
 export VLM_SUNUCU_HOST=127.0.0.1
 export VLM_SUNUCU_PORT="$port"
 export VLM_WEB_HOST="127.0.0.1:$webport"
-export VLM_WEB_ADRESI="http://127.0.0.1:$webport/"
-export VLM_IPECHO_URL="http://127.0.0.1:$webport/ip"
-export VLM_KURULUM_URL="http://127.0.0.1:$webport/exe/VLMSetup.exe"
+export VLM_WEB_ADRESI="$scheme://127.0.0.1:$webport/"
+export VLM_IPECHO_URL="$scheme://127.0.0.1:$webport/ip"
+export VLM_KURULUM_URL="$scheme://127.0.0.1:$webport/exe/VLMSetup.exe"
 export QTWEBENGINE_DISABLE_SANDBOX=1
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then

@@ -14,6 +14,7 @@
 #include "mesaj.h"
 #include "pictures.h"
 #include "seams.h"
+#include "tlsayari.h"
 #include "uithread.h"
 #include "yapilandirma.h"
 
@@ -344,6 +345,7 @@ void TForm1::FormCreate() {
   sbilgi.SetIcip(IcIpVer());
   sbilgi.SetBILGISAYARID(BilgisayarIdVer());
   oturum_.bagc().setPort(SunucuPortu());
+  TlsAyariniUygula(oturum_.bagc());
   ui_.webSitesi->setText(AdresinHostu(WebSitesiAdresi()));
   GirisYap();
   BaslangicGoreviBaslat();

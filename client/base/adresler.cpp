@@ -18,8 +18,9 @@ Adresler g_adresler;
 Adresler takim(bool yerel) {
   const QString sunucu = yerel ? YerelSunucu() : SunucuHost();
   const QString web = yerel ? YerelWebHost() : WebHost();
-  return {sunucu, QStringLiteral("http://") + web + QStringLiteral("/resimgoster.ashx?id="),
-          QStringLiteral("http://") + web + QLatin1Char('/')};
+  const QString sema = TlsAcik() ? QStringLiteral("https://") : QStringLiteral("http://");
+  return {sunucu, sema + web + QStringLiteral("/resimgoster.ashx?id="),
+          sema + web + QLatin1Char('/')};
 }
 
 Adresler oku() {

@@ -8,7 +8,7 @@ namespace vlm {
 
 QString SunucuAdresi();  // host of the application server
 QString ResimAdresi();   // "http://HOST/resimgoster.ashx?id=", a number is appended
-QString WebAdresi();     // "http://HOST/"
+QString WebAdresi();     // "http://HOST/"; both "https://" when TLS is on (TlsAcik)
 
 // The public set (the defaults) or the distributor's local set.
 void AdresleriAyarla(bool yerelAg);

@@ -41,6 +41,12 @@ QString IletisimMetni() {
 QString KurulumAdresi() {
   return deger("VLM_KURULUM_URL", VLM_DEFAULT_KURULUM_URL);
 }
+bool TlsAcik() {
+  return deger("VLM_TLS", VLM_DEFAULT_TLS).trimmed() == QLatin1String("1");
+}
+QString TlsSertifikasi() {
+  return qEnvironmentVariable("VLM_TLS_SERTIFIKA", QStringLiteral(VLM_DEFAULT_TLS_SERTIFIKA));
+}
 int SunucuPortu() {
   bool ok = false;
   const int p = deger("VLM_SUNUCU_PORT", VLM_DEFAULT_SUNUCU_PORT).toInt(&ok);

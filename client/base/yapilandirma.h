@@ -17,6 +17,12 @@ int SunucuPortu();          // VLM_SUNUCU_PORT: port of the application server
 QString
 IletisimMetni();  // VLM_ILETISIM: the distributor's address and numbers, lines joined by "|"
 QString KurulumAdresi();  // VLM_KURULUM_URL: the installer of the new version
+// VLM_TLS: "1" makes the application server's connections and the web side's
+// addresses (https) use TLS; anything else, plain.
+bool TlsAcik();
+// VLM_TLS_SERTIFIKA: the PEM file of the server's pinned certificate; empty:
+// the system's trust store with the host name checked.
+QString TlsSertifikasi();
 
 // The host name of an address ("http://www.example.com/x" gives "www.example.com").
 QString AdresinHostu(const QString& adres);

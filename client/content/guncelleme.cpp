@@ -1,6 +1,7 @@
 #include "guncelleme.h"
 
 #include "istasyon.h"
+#include "tlsguveni.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,6 +151,7 @@ void KurulumIndirici::baslat(const QString& adres, const QString& hedef) {
   if (!dosya_->open(QIODevice::WriteOnly)) yazmaHatasi_ = dosya_->errorString();
 
   yanit_ = ag_->get(istek);
+  SabitSertifikayaGuven(yanit_);
   // The total is the length the server reported; without one it is 0, even
   // where Qt reports the bytes received as the total at the end.
   connect(yanit_, &QNetworkReply::downloadProgress, this, [this](qint64 okunan, qint64) {

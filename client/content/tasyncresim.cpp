@@ -1,6 +1,7 @@
 #include "tasyncresim.h"
 
 #include "resimturu.h"
+#include "tlsguveni.h"
 
 #include <QImage>
 #include <QNetworkAccessManager>
@@ -32,6 +33,7 @@ void TAsyncResim::setUrl(const QString& url) {
 void TAsyncResim::Basla() {
   if (FUrl.isEmpty()) return;
   QNetworkReply* yanit = FHTTPClient->get(QNetworkRequest(QUrl(FUrl)));
+  SabitSertifikayaGuven(yanit);
   yanit_ = yanit;
   connect(yanit, &QNetworkReply::downloadProgress, this, [yanit](qint64 okunan, qint64 toplam) {
     if (okunan > kEnBuyukResim || toplam > kEnBuyukResim) yanit->abort();

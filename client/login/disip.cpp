@@ -4,6 +4,9 @@
 #include "yapilandirma.h"
 
 #include <httplib.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <QFile>
 #include <QUrl>
 
 #ifdef _WIN32
@@ -17,15 +20,41 @@ namespace vlm {
 namespace {
 // An echo answer is a few bytes; anything longer is not one.
 constexpr std::size_t kEnCokYanit = 256;
+
+// The trust of an https echo: the system's store and, when the client's TLS
+// setting pins the server's certificate, that certificate as well.
+X509_STORE* GuvenDeposu() {
+  X509_STORE* depo = X509_STORE_new();
+  X509_STORE_set_default_paths(depo);
+  QFile f(TlsSertifikasi().trimmed());
+  if (!f.fileName().isEmpty() && f.open(QIODevice::ReadOnly)) {
+    const QByteArray pem = f.readAll();
+    BIO* b = BIO_new_mem_buf(pem.constData(), int(pem.size()));
+    if (X509* x = PEM_read_bio_X509(b, nullptr, nullptr, nullptr)) {
+      X509_STORE_add_cert(depo, x);
+      X509_free(x);
+    }
+    BIO_free(b);
+  }
+  return depo;
+}
 }  // namespace
 
 std::optional<QString> DisIpDene(const QString& adres, QString* hata) {
   const QUrl url(adres);
-  if (!url.isValid() || url.scheme() != QLatin1String("http") || url.host().isEmpty()) {
+  const bool https = url.scheme() == QLatin1String("https");
+  if (!url.isValid() || (url.scheme() != QLatin1String("http") && !https) || url.host().isEmpty()) {
     if (hata) *hata = QStringLiteral("Geçersiz adres: ") + adres;
     return std::nullopt;
   }
-  httplib::Client istemci(url.host().toStdString(), url.port(80));
+  httplib::Client istemci(
+      (https ? QStringLiteral("https://") : QStringLiteral("http://")).toStdString() +
+      url.host(QUrl::FullyEncoded).toStdString() + ':' +
+      std::to_string(url.port(https ? 443 : 80)));
+  if (https) {
+    istemci.enable_server_certificate_verification(true);
+    istemci.set_ca_cert_store(GuvenDeposu());  // the client takes it over
+  }
   // Over IPv6 the service would answer the IPv6 address, which is not the
   // one the distributor's network is recognised by.
   istemci.set_address_family(AF_INET);

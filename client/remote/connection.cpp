@@ -1,6 +1,7 @@
 #include "connection.h"
 
 #include "error.h"
+#include "tlsayari.h"
 
 namespace vlm {
 
@@ -56,6 +57,7 @@ void Connection::open() {
   if (host.isEmpty()) throw Error(QStringLiteral("Sunucuya bağlanılamadı: sunucu adı verilmemiş"));
 
   NetSocket s = NetSocket::connectTo(host, quint16(port), connectTimeout_);
+  TlsKur(*this, s, host, quint16(port), readTimeout_);
   // The handshake: a server that takes the connection and then drops it or
   // never answers is a failed attempt as well.
   QByteArray payload;

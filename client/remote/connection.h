@@ -28,6 +28,10 @@ class Connection {
   static constexpr const char* kWorkstation = "Workstation";
   static constexpr const char* kDSAuthenticationUser = "DSAuthenticationUser";
   static constexpr const char* kDSAuthenticationPassword = "DSAuthenticationPassword";
+  // TLS: "1" turns it on; the pinned certificate's PEM file, or empty for
+  // the system's trust store with the host name checked (tlsayari.h).
+  static constexpr const char* kTls = "TLS";
+  static constexpr const char* kTlsSertifikasi = "TLSCertificate";
 
   // Closed, with the parameters of the main window's connection: driver
   // "DataSnap", "tcp/ip", port "9090", context "datasnap/", filters "{}",

@@ -2,8 +2,13 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSslCertificate>
 #include <QVBoxLayout>
+#include <QWebEngineCertificateError>
+#include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include "yapilandirma.h"
 
 namespace vlm {
 
@@ -17,6 +22,19 @@ Tformistekyeni::Tformistekyeni(QWidget* parent) : QDialog(parent) {
   sitem = new QWebEngineView;
   sitem->setObjectName(QStringLiteral("sitem"));
   ana->addWidget(sitem, 1);
+  // With the client's TLS setting pinning the server's certificate, the
+  // page that shows exactly that certificate is trusted, as the application
+  // server is; any other refusal of the browser stands.
+  connect(sitem->page(), &QWebEnginePage::certificateError, this,
+          [](const QWebEngineCertificateError& hata) {
+            const QString dosya = TlsSertifikasi().trimmed();
+            const QList<QSslCertificate> zincir = hata.certificateChain();
+            if (dosya.isEmpty() || zincir.isEmpty()) return;
+            const QList<QSslCertificate> sabit = QSslCertificate::fromPath(dosya, QSsl::Pem);
+            if (sabit.isEmpty() || zincir.front() != sabit.front()) return;
+            QWebEngineCertificateError kabul = hata;
+            kabul.acceptCertificate();
+          });
 
   auto* serit = new QWidget;
   serit->setObjectName(QStringLiteral("Panel1"));

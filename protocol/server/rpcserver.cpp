@@ -257,7 +257,7 @@ void RpcServer::serve(const std::shared_ptr<Worker>& w) {
   NetSocket& s = w->socket;
   try {
     Peer peer;
-    if (handshake(s, peer)) {
+    if ((!tls_ || s.tlsKabul(*tls_, timeout_)) && handshake(s, peer)) {
       QByteArray payload;
       while (running_ && recvFrame(s, payload, maxFrame_, idleTimeout_, timeout_)) {
         const Pieces reply = dispatch(payload, w->id, peer);

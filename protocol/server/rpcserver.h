@@ -34,6 +34,7 @@
 #include "objectform.h"
 #include "operations.h"
 #include "records.h"
+#include "tls.h"
 
 namespace vlm {
 
@@ -168,6 +169,10 @@ class RpcServer {
   void setAuthenticator(Authenticator a) { authenticator_ = std::move(a); }
   // Runs every handler, also one registered later, inside `w`.
   void setCallWrapper(CallWrapper w) { wrapper_ = std::move(w); }
+  // Serves over TLS with this server context (TlsBaglami::sunucu), set
+  // before listen(); nullptr: plain. The handshake runs on the connection's
+  // own thread and is bounded by the read timeout.
+  void setTls(std::shared_ptr<const TlsBaglami> baglam) { tls_ = std::move(baglam); }
 
   int connectionCount() const;
   // Connections served since listen(), ended or not.
@@ -197,6 +202,7 @@ class RpcServer {
   int idleTimeout_ = -1;
   Authenticator authenticator_;
   CallWrapper wrapper_;
+  std::shared_ptr<const TlsBaglami> tls_;
   std::atomic<int> accepted_{0};
 };
 

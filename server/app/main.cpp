@@ -19,6 +19,7 @@
 #include "error.h"
 #include "mail/delivery.h"
 #include "ops/registration.h"
+#include "tls.h"
 #include "web/website.h"
 
 using namespace vlm;
@@ -93,9 +94,16 @@ int main(int argc, char** argv) {
                                     "adres");
   const QCommandLineOption mailTo("mail-to", "Alıcı adresi (varsayılan: mail.to ayarı).",
                                   "adres");
+  const QCommandLineOption tlsCert(
+      "tls-cert",
+      "TLS sertifikası (PEM, ara sertifikalar ardından): uygulama sunucusu ve web tarafı "
+      "TLS (https) ile çalışır; --tls-key ile birlikte.",
+      "dosya");
+  const QCommandLineOption tlsKey("tls-key", "TLS sertifikasının özel anahtarı (PEM, şifresiz).",
+                                  "dosya");
   cli.addOptions({port, webPort, address, webHost, database, noDemo, registerId, customerType,
                   installer, maxConnections, idleTimeout, smtpHost, smtpPort, smtpStartTls,
-                  smtpUser, mailFrom, mailTo});
+                  smtpUser, mailFrom, mailTo, tlsCert, tlsKey});
   cli.process(app);
 
   QString dbPath = cli.value(database);
@@ -104,6 +112,12 @@ int main(int argc, char** argv) {
                  .filePath(QStringLiteral("velmora.db"));
 
   try {
+    // TLS for both sides, or for neither; unusable files stop the start.
+    std::shared_ptr<const TlsBaglami> tls;
+    if (cli.isSet(tlsCert) != cli.isSet(tlsKey))
+      throw Error(QStringLiteral("TLS için --tls-cert ve --tls-key birlikte verilmeli"));
+    if (cli.isSet(tlsCert)) tls = TlsBaglami::sunucu(cli.value(tlsCert), cli.value(tlsKey));
+
     auto store = openSqliteStore(dbPath);
     if (store->productCount() == 0 && !cli.isSet(noDemo)) {
       print(QStringLiteral("Demo verisi oluşturuluyor: %1\n").arg(dbPath));
@@ -160,18 +174,21 @@ int main(int argc, char** argv) {
     rpc.setMaxConnections(std::max(1, cli.value(maxConnections).toInt()));
     const int bosSure = cli.value(idleTimeout).toInt();
     rpc.setIdleTimeout(bosSure > 0 ? bosSure * 1000 : -1);
+    rpc.setTls(tls);
     rpc.listen(cli.value(address), quint16(cli.value(port).toUShort()));
 
     WebSite web(*store, {cli.value(installer), outboxChanged});
+    if (tls) web.setTls(cli.value(tlsCert), cli.value(tlsKey));
     const QString host = cli.isSet(webHost) ? cli.value(webHost) : cli.value(address);
     const quint16 webBound = web.listen(QHostAddress(host), quint16(cli.value(webPort).toUShort()));
     if (webBound == 0)
       throw Error(QStringLiteral("Web portu açılamadı: %1").arg(cli.value(webPort)));
 
-    print(QStringLiteral("Veritabanı: %1\nUygulama sunucusu: %2:%3\nWeb: http://%4:%5/\n")
+    print(QStringLiteral("Veritabanı: %1\nUygulama sunucusu: %2:%3%4\nWeb: %5://%6:%7/\n")
               .arg(dbPath, cli.value(address))
               .arg(rpc.port())
-              .arg(host)
+              .arg(tls ? QStringLiteral(" (TLS)") : QString(),
+                   tls ? QStringLiteral("https") : QStringLiteral("http"), host)
               .arg(webBound) +
           mailText);
     quitOnSignals(app);

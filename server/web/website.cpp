@@ -4,7 +4,13 @@
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
 #include <QUrlQuery>
+
+#include "error.h"
+#include "tls.h"
 
 namespace vlm::server {
 
@@ -189,6 +195,31 @@ WebSite::WebSite(Store& store, Options options)
 }
 
 WebSite::~WebSite() = default;
+
+void WebSite::setTls(const QString& sertifikaDosyasi, const QString& anahtarDosyasi) {
+  // OpenSSL judges the files first: its messages name the file at fault.
+  TlsBaglami::sunucu(sertifikaDosyasi, anahtarDosyasi);
+  const QList<QSslCertificate> zincir = QSslCertificate::fromPath(sertifikaDosyasi, QSsl::Pem);
+  QFile f(anahtarDosyasi);
+  QSslKey anahtar;
+  if (f.open(QIODevice::ReadOnly)) {
+    const QByteArray pem = f.readAll();
+    for (const QSsl::KeyAlgorithm tur : {QSsl::Rsa, QSsl::Ec, QSsl::Dsa}) {
+      anahtar = QSslKey(pem, tur, QSsl::Pem, QSsl::PrivateKey);
+      if (!anahtar.isNull()) break;
+    }
+  }
+  if (zincir.isEmpty())
+    throw Error(QStringLiteral("TLS sertifikası okunamadı: %1").arg(sertifikaDosyasi));
+  if (anahtar.isNull())
+    throw Error(QStringLiteral("TLS anahtarı okunamadı: %1 (RSA, EC ya da DSA anahtarı bekleniyor)")
+                    .arg(anahtarDosyasi));
+  QSslConfiguration ayar = QSslConfiguration::defaultConfiguration();
+  ayar.setLocalCertificateChain(zincir);
+  ayar.setPrivateKey(anahtar);
+  ayar.setProtocol(QSsl::TlsV1_2OrLater);
+  http_->sslSetup(ayar);
+}
 
 quint16 WebSite::listen(const QHostAddress& address, quint16 port) {
   return http_->listen(address, port);

@@ -30,6 +30,11 @@ class WebSite {
   WebSite(Store& store, Options options);
   ~WebSite();
 
+  // Serves https with the certificate (PEM, intermediates after it) and
+  // its private key; call before listen(). vlm::Error naming the file that
+  // cannot be read or used, or both when they do not belong together.
+  void setTls(const QString& sertifikaDosyasi, const QString& anahtarDosyasi);
+
   // Listens on the address and port (0: any free one); returns the port, 0
   // when it could not listen.
   quint16 listen(const QHostAddress& address, quint16 port);

@@ -41,6 +41,9 @@ struct ServerHarness {
     if (seed) users = generateDemo(*store, options);
     TServerMethods1::Options o;
     o.today = [today = options.today] { return today; };
+    // Wrong logins on purpose are many here: none is made to wait (the
+    // slow-down has a test of its own).
+    o.giris.serbest = 1 << 20;
     methods = std::make_unique<TServerMethods1>(*store, o);
     registerOperations(rpc, *methods);
     if (extra) extra(rpc);

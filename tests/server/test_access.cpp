@@ -32,7 +32,7 @@ constexpr const char* kDogrulanmadi = "Kullanıcı adı ve şifre doğrulanmadı
 // The account under attack and everything of it the operations name.
 struct Hedef {
   int hesap = 0, fatura = 0, tahsilat = 0, kartliTahsilat = 0, posOdeme = 0, siparis = 0;
-  int urun = 0;
+  int urun = 0, resimliUrun = 0, hareketliUrun = 0;
 };
 
 class Access : public ::testing::Test {
@@ -61,6 +61,20 @@ class Access : public ::testing::Test {
       hedef.siparis = siparisler->intValue(0, siparisler->fieldIndex(u"IDNO"));
     const auto bulunan = h->methods->YenilerVer2(hedef.hesap);
     hedef.urun = bulunan->intValue(0, bulunan->fieldIndex(u"STOK_STOKNO"));
+    const auto aranan = h->methods->StokAraGetir(QStringLiteral("A"), [&] {
+      static TSonucBilgisi k;
+      k.Kopyala(*h->methods->BuyukGetir(h->user(2).identity));
+      return &k;
+    }());
+    for (int r = 0; r < aranan->rowCount() && !hedef.resimliUrun; ++r) {
+      const int id = aranan->intValue(r, aranan->fieldIndex(u"STOK_STOKNO"));
+      if (st.productPicture(id)) hedef.resimliUrun = id;
+    }
+    const auto alinan = h->methods->TumSiparislerVer(hedef.hesap, 0);
+    for (int r = 0; r < alinan->rowCount() && !hedef.hareketliUrun; ++r) {
+      const int id = alinan->intValue(r, alinan->fieldIndex(u"STOK_STOKNO"));
+      if (h->methods->StokHareketVer(hedef.hesap, id)->rowCount() > 0) hedef.hareketliUrun = id;
+    }
 
     // Another dealer; a representative of the account's seller and one of a
     // seller without accounts, each at a workstation of his own.
@@ -205,7 +219,8 @@ struct Islem {
 }  // namespace
 
 TEST_F(Access, EveryOperationAnswersOnlyThoseWhoMayActForTheAccount) {
-  ASSERT_TRUE(hedef.fatura && hedef.tahsilat && hedef.kartliTahsilat && hedef.siparis)
+  ASSERT_TRUE(hedef.fatura && hedef.tahsilat && hedef.kartliTahsilat && hedef.siparis &&
+              hedef.resimliUrun && hedef.hareketliUrun)
       << "the fixture's first dealer lacks documents";
   ASSERT_NE(baska.accountId, 0);
   const std::set<Rol> hesabin = {Sahip, TemsilciIc};
@@ -284,15 +299,11 @@ TEST_F(Access, EveryOperationAnswersOnlyThoseWhoMayActForTheAccount) {
        }},
       {"TumSiparislerVer", hesabin, [&](auto& p, auto&) { return satir(p.TumSiparislerVer(A, 0)); }},
       {"StokHareketVer", hesabin,
-       [&](auto& p, auto&) {
-         auto t = fromReader(p.TumSiparislerVer(A, 0));
-         const int urun = t->rowCount() ? t->intValue(0, t->fieldIndex(u"STOK_STOKNO")) : 0;
-         return urun ? paket(p.StokHareketVer(A, urun)) : 0;
-       }},
+       [&](auto& p, auto&) { return paket(p.StokHareketVer(A, hedef.hareketliUrun)); }},
       {"ResimVer5", herkes,
        [&](auto& p, auto&) {
          qint64 n = 0;
-         QIODevice* d = p.ResimVer5(hedef.urun, n);
+         QIODevice* d = p.ResimVer5(hedef.resimliUrun, n);
          return akis(d, n);
        }},
       {"OncekiSiparisler", hesabin, [&](auto& p, auto&) { return satir(p.OncekiSiparisler(A)); }},
