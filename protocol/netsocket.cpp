@@ -390,6 +390,22 @@ void NetListener::listen(const QString& address, quint16 port) {
   handle_ = std::intptr_t(s);
 }
 
+QString NetSocket::peerAddress() const {
+  if (handle_ == kInvalid) return QString();
+  sockaddr_storage peer{};
+  socklen_t len = sizeof peer;
+  if (getpeername(native(handle_), reinterpret_cast<sockaddr*>(&peer), &len) != 0)
+    return QString();
+  char host[NI_MAXHOST] = {};
+  char port[NI_MAXSERV] = {};
+  if (getnameinfo(reinterpret_cast<sockaddr*>(&peer), len, host, sizeof host, port, sizeof port,
+                  NI_NUMERICHOST | NI_NUMERICSERV) != 0)
+    return QString();
+  const QString h = QString::fromLatin1(host);
+  return (peer.ss_family == AF_INET6 ? QLatin1Char('[') + h + QLatin1Char(']') : h) +
+         QLatin1Char(':') + QString::fromLatin1(port);
+}
+
 NetSocket NetListener::accept(int timeoutMs, bool* failed) {
   if (failed) *failed = false;
   if (handle_ == NetSocket::kInvalid) return NetSocket();

@@ -61,6 +61,9 @@ class NetSocket {
   // Stops both directions; a thread blocked in a read returns at once.
   void shutdown();
   void close();
+  // The peer's address and port ("192.0.2.7:51234", "[::1]:51234"); empty
+  // when the socket is not connected.
+  QString peerAddress() const;
 
   // Why the last sendAll or recvExact failed (Yok when none has), with the
   // system's text where there is one.

@@ -36,6 +36,8 @@
 
 namespace vlm {
 
+class ServerLog;
+
 // One call of an operation, as the handler sees it. Ordinals follow the
 // operation's declared parameters (operations.h); the result comes last.
 class Call {
@@ -141,6 +143,9 @@ class RpcServer {
   // How long a connection may stay silent between requests (-1: no limit).
   void setIdleTimeout(int ms) { idleTimeout_ = ms; }
 
+  // Where connections and operations are logged (not owned; null: nowhere).
+  void setLog(ServerLog* log) { log_ = log; }
+
   int connectionCount() const;
   // Connections served since listen(), ended or not.
   int connectionsAccepted() const { return accepted_; }
@@ -168,6 +173,7 @@ class RpcServer {
   int timeout_ = 60000;
   int idleTimeout_ = -1;
   std::atomic<int> accepted_{0};
+  ServerLog* log_ = nullptr;
 };
 
 }  // namespace vlm
