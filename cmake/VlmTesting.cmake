@@ -21,7 +21,11 @@ set(VLM_SANITIZER_EXCLUDED
   platform_mingw_cross
   # Packages the build's programs: those of the sanitizer build are no
   # release and need the sanitizers' runtime, which no package names.
-  install_packages)
+  install_packages
+  # Drives the client under Xvfb to make the guide's pictures: what it checks
+  # is the pictures, and the windows run under the sanitizers in their own
+  # tests.
+  install_guide_pictures)
 
 # Labels of a test: "no-sanitizer" for the ones listed above.
 function(vlm_test_labels name)
