@@ -144,6 +144,7 @@ class RpcServer {
   void setIdleTimeout(int ms) { idleTimeout_ = ms; }
 
   // Where connections and operations are logged (not owned; null: nowhere).
+  // Set it before listen(); the log must outlive the server.
   void setLog(ServerLog* log) { log_ = log; }
 
   int connectionCount() const;

@@ -28,6 +28,14 @@ using vlm::test::SeamGuard;
 class GirisGunluguTest : public QObject {
   Q_OBJECT
   QTemporaryDir dir_;
+  // The server's log outlives the server: its connections write to it until
+  // they end.
+  std::mutex mutex_;
+  QStringList serverLines_;
+  ServerLog serverLog_{LogLevel::Debug, [this](LogLevel, const QString& line) {
+                         std::lock_guard lock(mutex_);
+                         serverLines_ << line;
+                       }};
   std::unique_ptr<ServerHarness> server_;
   std::unique_ptr<ScriptedHttp> echo_;
   std::optional<SeamGuard<ExitHook>> exitHook_;
@@ -40,6 +48,7 @@ private Q_SLOTS:
     qputenv("VLM_SUNUCU_HOST", "127.0.0.1");
     qputenv("VLM_FIRMA_DIS_IP", "10.99.99.99");
     server_ = std::make_unique<ServerHarness>();
+    server_->rpc.setLog(&serverLog_);
     echo_ = std::make_unique<ScriptedHttp>();
     echo_->fallback = HttpAnswer{200, "OK", "text/plain", "85.1.2.3"};
     qputenv("VLM_IPECHO_URL", echo_->url("/").toUtf8());
@@ -56,13 +65,6 @@ private Q_SLOTS:
   }
 
   void noPasswordInEitherLog() {
-    std::mutex mutex;
-    QStringList serverLines;
-    ServerLog serverLog(LogLevel::Debug, [&](LogLevel, const QString& line) {
-      std::lock_guard lock(mutex);
-      serverLines << line;
-    });
-    server_->rpc.setLog(&serverLog);
     const QString logFile = dir_.filePath("veri/velmora.log");
     QVERIFY(GunlukAc(logFile));
 
@@ -116,21 +118,20 @@ private Q_SLOTS:
 
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
-          std::lock_guard lock(mutex);
-          return !serverLines.filter(QStringLiteral("error: Oturum bilgisi geçersiz")).isEmpty();
+          std::lock_guard lock(mutex_);
+          return !serverLines_.filter(QStringLiteral("error: Oturum bilgisi geçersiz")).isEmpty();
         }(),
         10000);
     QStringList server;
     {
-      std::lock_guard lock(mutex);
-      server = serverLines;
+      std::lock_guard lock(mutex_);
+      server = serverLines_;
     }
     QVERIFY(!server.filter(QStringLiteral("BuyukGetir")).isEmpty());
     for (const QString& secret : QStringList{u.password, wrong}) {
       QVERIFY2(!client.contains(secret), qPrintable(client));
       QVERIFY2(server.filter(secret).isEmpty(), qPrintable(server.join('\n')));
     }
-    server_->rpc.setLog(nullptr);
   }
 };
 

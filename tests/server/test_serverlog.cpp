@@ -109,9 +109,9 @@ TEST(ServerLog, QtMessagesOfTheProcessGoToTheLog) {
 // A session against the in-process server: the lines it leaves, and no
 // password among them, the right one or a wrong one.
 TEST(ServerLog, ConnectionsAndOperationsAreLoggedWithoutPasswords) {
-  ServerHarness h;
   Captured got;
-  ServerLog log(LogLevel::Debug, got.sink());
+  ServerLog log(LogLevel::Debug, got.sink());  // outlives the server's connections
+  ServerHarness h;
   h.rpc.setLog(&log);
   const DemoUser& u = h.user(3);
   const QString wrongPassword = u.password + QStringLiteral("Q9");
@@ -155,9 +155,9 @@ TEST(ServerLog, ConnectionsAndOperationsAreLoggedWithoutPasswords) {
 }
 
 TEST(ServerLog, AnUnknownOperationIsLoggedAsRefused) {
-  ServerHarness h;
   Captured got;
-  ServerLog log(LogLevel::Info, got.sink());
+  ServerLog log(LogLevel::Info, got.sink());  // outlives the server's connections
+  ServerHarness h;
   h.rpc.setLog(&log);
   auto c = h.connect();
   // A request for an operation the server does not have, as a newer client
