@@ -25,7 +25,10 @@ set(VLM_SANITIZER_EXCLUDED
   # Drives the client under Xvfb to make the guide's pictures: what it checks
   # is the pictures, and the windows run under the sanitizers in their own
   # tests.
-  install_guide_pictures)
+  install_guide_pictures
+  # The online backup is sqlite3's own; the server itself runs under the
+  # sanitizers in test_server_log.
+  install_backup)
 
 # Labels of a test: "no-sanitizer" for the ones listed above.
 function(vlm_test_labels name)

@@ -183,7 +183,7 @@ TEST(ServerLog, TheProgramsStandardErrorHasNoPassword) {
   const QString db = dir.filePath(QStringLiteral("v.db"));
   QProcess reg;
   reg.start(QStringLiteral(VLM_SERVER_EXE), {"--db", db, "--register-workstation", "LOG-TEST-1"});
-  ASSERT_TRUE(reg.waitForFinished(60000));
+  ASSERT_TRUE(reg.waitForFinished(180000));  // the demo data: seconds, more under the sanitizers
   ASSERT_EQ(reg.exitCode(), 0) << reg.readAllStandardError().toStdString();
   const QString out = QString::fromUtf8(reg.readAllStandardOutput());
   const QString login = out.section(QStringLiteral("Kullanıcı adı: "), 1).section('\n', 0, 0);
