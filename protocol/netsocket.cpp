@@ -14,6 +14,7 @@ using socklen_t = int;
 #define VLM_POLL WSAPoll
 #else
 #include <fcntl.h>
+#include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -391,19 +392,16 @@ void NetListener::listen(const QString& address, quint16 port) {
 }
 
 QString NetSocket::peerAddress() const {
-  if (handle_ == kInvalid) return QString();
+  if (handle_ == kInvalid) return {};
   sockaddr_storage peer{};
   socklen_t len = sizeof peer;
-  if (getpeername(native(handle_), reinterpret_cast<sockaddr*>(&peer), &len) != 0)
-    return QString();
-  char host[NI_MAXHOST] = {};
-  char port[NI_MAXSERV] = {};
-  if (getnameinfo(reinterpret_cast<sockaddr*>(&peer), len, host, sizeof host, port, sizeof port,
-                  NI_NUMERICHOST | NI_NUMERICSERV) != 0)
-    return QString();
-  const QString h = QString::fromLatin1(host);
-  return (peer.ss_family == AF_INET6 ? QLatin1Char('[') + h + QLatin1Char(']') : h) +
-         QLatin1Char(':') + QString::fromLatin1(port);
+  if (getpeername(native(handle_), reinterpret_cast<sockaddr*>(&peer), &len) != 0) return {};
+  char text[INET6_ADDRSTRLEN] = {};
+  const void* addr = peer.ss_family == AF_INET6
+                         ? static_cast<const void*>(&reinterpret_cast<sockaddr_in6*>(&peer)->sin6_addr)
+                         : static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(&peer)->sin_addr);
+  if (!inet_ntop(peer.ss_family, addr, text, sizeof text)) return {};
+  return QString::fromLatin1(text);
 }
 
 NetSocket NetListener::accept(int timeoutMs, bool* failed) {

@@ -51,6 +51,8 @@ class NetSocket {
   static NetSocket connectTo(const QString& host, quint16 port, int timeoutMs);
 
   bool isValid() const { return handle_ != kInvalid; }
+  // The address of the other end ("127.0.0.1", "::1"); empty when unknown.
+  QString peerAddress() const;
   // Sends everything; vlm::Error when the peer has gone or it does not take
   // the bytes within timeoutMs.
   void sendAll(const char* data, qsizetype size, int timeoutMs);
@@ -61,9 +63,6 @@ class NetSocket {
   // Stops both directions; a thread blocked in a read returns at once.
   void shutdown();
   void close();
-  // The peer's address and port ("192.0.2.7:51234", "[::1]:51234"); empty
-  // when the socket is not connected.
-  QString peerAddress() const;
 
   // Why the last sendAll or recvExact failed (Yok when none has), with the
   // system's text where there is one.

@@ -287,7 +287,7 @@ Pieces RpcServer::dispatch(const QByteArray& payload, int connectionId) {
   } catch (const Error&) {
     return {};
   }
-  CallLog clog(log_, connectionId, req.command);
+  CallLog clog(log_, connectionId, req.command, payload.size());
   const auto refuse = [&clog](const QString& text) {
     clog.refused(text);
     return fail(text);
@@ -319,13 +319,11 @@ Pieces RpcServer::dispatch(const QByteArray& payload, int connectionId) {
   }
 
   Call call(imza, std::move(req.params));
-  call.connectionId_ = connectionId;
   clog.setCall(call);
+  call.connectionId_ = connectionId;
   try {
     it->second.handler(call);
-    Pieces reply = encodeReplyPieces(call.reply());
-    clog.setReply(reply);
-    return reply;
+    return encodeReplyPieces(call.reply());
   } catch (const Error& e) {
     clog.failed(e.message());
     return fail(e.message());

@@ -36,8 +36,6 @@
 
 namespace vlm {
 
-class ServerLog;
-
 // One call of an operation, as the handler sees it. Ordinals follow the
 // operation's declared parameters (operations.h); the result comes last.
 class Call {
@@ -109,6 +107,8 @@ inline constexpr int kDefaultMaxConnections = 1000;
 inline constexpr const char* kMesgulMetni =
     "Sunucu şu anda çok yoğun, lütfen biraz sonra tekrar deneyin.";
 
+class ServerLog;
+
 class RpcServer {
  public:
   RpcServer();
@@ -130,6 +130,9 @@ class RpcServer {
   bool isListening() const { return running_; }
   // Stops listening, ends every connection and waits for their threads.
   void close();
+  // Where connections and operations are logged (not owned; null: nowhere).
+  // Set it before listen(); the log must outlive the server.
+  void setLog(ServerLog* log) { log_ = log; }
 
   // The largest request accepted (bigger ones end the connection). Requests
   // are small; replies are not limited by this.
@@ -142,10 +145,6 @@ class RpcServer {
   void setReadTimeout(int ms) { timeout_ = ms; }
   // How long a connection may stay silent between requests (-1: no limit).
   void setIdleTimeout(int ms) { idleTimeout_ = ms; }
-
-  // Where connections and operations are logged (not owned; null: nowhere).
-  // Set it before listen(); the log must outlive the server.
-  void setLog(ServerLog* log) { log_ = log; }
 
   int connectionCount() const;
   // Connections served since listen(), ended or not.
@@ -169,12 +168,12 @@ class RpcServer {
   std::atomic<bool> running_{false};
   mutable std::mutex mutex_;
   std::vector<std::shared_ptr<Worker>> workers_;
+  ServerLog* log_ = nullptr;
   qsizetype maxFrame_ = kDefaultMaxRequestSize;
   int maxConnections_ = kDefaultMaxConnections;
   int timeout_ = 60000;
   int idleTimeout_ = -1;
   std::atomic<int> accepted_{0};
-  ServerLog* log_ = nullptr;
 };
 
 }  // namespace vlm

@@ -102,6 +102,7 @@ ConnectionLog*& currentConnectionLog() {
 ConnectionLog::ConnectionLog(ServerLog* log, int id, QString peer)
     : log_(log), id_(id), peer_(std::move(peer)) {
   t_connection = this;
+  if (peer_.isEmpty()) peer_ = QStringLiteral("an unknown address");
   if (log_) log_->info(QStringLiteral("connection %1 opened from %2").arg(id_).arg(peer_));
 }
 
@@ -117,10 +118,11 @@ ConnectionLog::~ConnectionLog() {
 
 // ---------------------------------------------------------------------------
 
-CallLog::CallLog(ServerLog* log, int connectionId, QString command)
+CallLog::CallLog(ServerLog* log, int connectionId, QString command, qint64 requestBytes)
     : log_(log),
       connectionId_(connectionId),
       command_(std::move(command)),
+      requestBytes_(requestBytes),
       start_(std::chrono::steady_clock::now()) {
   // "TServerMethods1.SepetVer2" is written as the operation's name.
   if (const QString cls = QLatin1String(kServerClass) + QLatin1Char('.'); command_.startsWith(cls))
@@ -159,8 +161,8 @@ CallLog::~CallLog() {
   if (!user_.isEmpty()) line += QStringLiteral(" user ") + user_;
   line += QStringLiteral(" %1 ms ").arg(ms, 0, 'f', 1) +
           (outcome_.isEmpty() ? QStringLiteral("ok") : outcome_);
-  if (replyBytes_ >= 0 && log_->enabled(LogLevel::Debug))
-    line += QStringLiteral(" (reply %1 bytes)").arg(replyBytes_);
+  if (requestBytes_ >= 0 && log_->enabled(LogLevel::Debug))
+    line += QStringLiteral(" (request %1 bytes)").arg(requestBytes_);
   log_->write(level, line);
 }
 

@@ -87,7 +87,8 @@ class ConnectionLog {
 // "refused: text"). Mark the outcome before it goes; unmarked is "ok".
 class CallLog {
  public:
-  CallLog(ServerLog* log, int connectionId, QString command);
+  // `requestBytes`, the request's size, is written at level debug.
+  CallLog(ServerLog* log, int connectionId, QString command, qint64 requestBytes = -1);
   ~CallLog();
   CallLog(const CallLog&) = delete;
   CallLog& operator=(const CallLog&) = delete;
@@ -96,17 +97,12 @@ class CallLog {
   void setCall(const Call& call);
   void failed(const QString& text) { outcome_ = QStringLiteral("error: ") + text; }
   void refused(const QString& text) { outcome_ = QStringLiteral("refused: ") + text; }
-  // The reply's size in bytes is written at level debug.
-  void setReply(const std::vector<QByteArray>& pieces) {
-    replyBytes_ = 0;
-    for (const auto& p : pieces) replyBytes_ += p.size();
-  }
 
  private:
   ServerLog* log_;
   int connectionId_;
   QString command_, user_, outcome_;
-  qint64 replyBytes_ = -1;
+  qint64 requestBytes_ = -1;
   std::chrono::steady_clock::time_point start_;
 };
 

@@ -133,17 +133,17 @@ TEST(ServerLog, ConnectionsAndOperationsAreLoggedWithoutPasswords) {
     QString pattern;
   };
   const Expected expected[] = {
-      {"opened, with the peer", QStringLiteral("^info connection (\\d+) opened from 127\\.0\\.0\\.1:\\d+$")},
+      {"opened, with the peer", QStringLiteral("^info connection (\\d+) opened from 127\\.0\\.0\\.1$")},
       {"the login's operation",
-       QStringLiteral("^info connection \\d+ BuyukGetir [\\d.]+ ms ok \\(reply \\d+ bytes\\)$")},
+       QStringLiteral("^info connection \\d+ BuyukGetir [\\d.]+ ms ok \\(request \\d+ bytes\\)$")},
       {"an operation with its user",
        QStringLiteral("^info connection \\d+ StokAraGetir user %1 [\\d.]+ ms ok").arg(u.login)},
       {"a refused login record",
        QStringLiteral("^warning connection \\d+ StokAraGetir user %1 [\\d.]+ ms error: Oturum bilgisi "
-                      "geçersiz$")
+                      "geçersiz \\(request \\d+ bytes\\)$")
            .arg(u.login)},
       {"closed, with the count",
-       QStringLiteral("^info connection \\d+ closed from 127\\.0\\.0\\.1:\\d+, 3 operation\\(s\\), "
+       QStringLiteral("^info connection \\d+ closed from 127\\.0\\.0\\.1, 3 operation\\(s\\), "
                       "closed by the client$")},
   };
   for (const Expected& e : expected) {
@@ -230,7 +230,7 @@ TEST(ServerLog, TheProgramsStandardErrorHasNoPassword) {
     EXPECT_EQ(err.contains(QStringLiteral("StokAraGetir user ") + login), c.operationsLogged)
         << err.toStdString();
     EXPECT_EQ(err.contains(QStringLiteral("error: Oturum bilgisi geçersiz")), c.operationsLogged);
-    EXPECT_EQ(err.contains(QRegularExpression(QStringLiteral("connection \\d+ opened from 127.0.0.1:"))),
+    EXPECT_EQ(err.contains(QRegularExpression(QStringLiteral("connection \\d+ opened from 127\\.0\\.0\\.1"))),
               c.operationsLogged);
   }
 
