@@ -18,7 +18,17 @@ endif()
 # They carry the label "no-sanitizer"; run them there with ctest -L no-sanitizer.
 set(VLM_SANITIZER_EXCLUDED
   # Runs the MinGW cross-compiler on the Windows sources: nothing of ours executes.
-  platform_mingw_cross)
+  platform_mingw_cross
+  # Packages the build's programs: those of the sanitizer build are no
+  # release and need the sanitizers' runtime, which no package names.
+  install_packages
+  # Drives the client under Xvfb to make the guide's pictures: what it checks
+  # is the pictures, and the windows run under the sanitizers in their own
+  # tests.
+  install_guide_pictures
+  # The online backup is sqlite3's own; the server itself runs under the
+  # sanitizers in test_server_log.
+  install_backup)
 
 # Labels of a test: "no-sanitizer" for the ones listed above.
 function(vlm_test_labels name)

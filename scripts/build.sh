@@ -7,7 +7,9 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="${VLM_BUILD_DIR:-$top/build}"
 stamp="$build/vlm-configure-args"
-args=(-G Ninja -DCMAKE_BUILD_TYPE=Release "$@")
+# The prefix of the Debian packages, so that this build can be packaged
+# (scripts/package.sh, the package test).
+args=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr "$@")
 wanted=$(printf '%q ' "${args[@]}")
 if [ ! -f "$build/build.ninja" ] || [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$wanted" ]; then
   cmake -S "$top" -B "$build" "${args[@]}"

@@ -1,6 +1,7 @@
 #include "async.h"
 
 #include "error.h"
+#include "gunluk.h"
 #include "mesaj.h"
 #include "uithread.h"
 
@@ -27,6 +28,7 @@ QThreadPool* taskPool() {
 }
 
 void GenelHataGoster(const std::exception_ptr& hata) {
+  GunlugeYaz(GunlukTuru::Hata, errorText(hata));
   if (g_errorHook) {
     g_errorHook(hata);
     return;

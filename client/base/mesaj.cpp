@@ -1,5 +1,6 @@
 #include "mesaj.h"
 
+#include "gunluk.h"
 #include "seams.h"
 #include "uithread.h"
 
@@ -81,6 +82,12 @@ MessageService* messageService() {
 }
 
 static int showOnUiThread(const MesajIstegi& istek, const QString& ses = QString()) {
+  // What the user is told of errors and warnings goes to the log too; plain
+  // boxes carry error texts as they come.
+  if (istek.duz || istek.tur == mtHata)
+    GunlugeYaz(GunlukTuru::Hata, istek.metin);
+  else if (istek.tur == mtUyari)
+    GunlugeYaz(GunlukTuru::Uyari, istek.metin);
   int sonuc = mrNone;
   runOnUiThread([&] {
     if (!ses.isEmpty()) SesCal(ses);

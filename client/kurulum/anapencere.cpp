@@ -7,6 +7,7 @@
 #include "buyukharfkutusu.h"
 #include "cariekstre.h"
 #include "duyurusekmesi.h"
+#include "gunluk.h"
 #include "hareketstok.h"
 #include "istasyon.h"
 #include "oncekisiparisler.h"
@@ -39,7 +40,11 @@ Tgirisform::CariSecici GiristeCariSecici() {
 }
 
 bool ProgramGirisi(QWidget* sahip, Oturum& oturum) {
-  return GirisPenceresiniCalistir(sahip, &oturum.bagc(), &oturum.sbilgi(), GiristeCariSecici());
+  const bool girdi =
+      GirisPenceresiniCalistir(sahip, &oturum.bagc(), &oturum.sbilgi(), GiristeCariSecici());
+  // The login record carries the password: the log never writes it.
+  GunlukGizle(oturum.sbilgi().SIFRE());
+  return girdi;
 }
 
 AnaPencere::AnaPencere(TForm1::GirisPenceresi giris)

@@ -1,5 +1,6 @@
 // Program entry.
 #include "anapencere.h"
+#include "gunluk.h"
 #include "istasyon.h"
 #include "seams.h"
 #include "stil.h"
@@ -49,6 +50,10 @@ int main(int argc, char** argv) {
   }
   vlm::TTabColorControlStyleHook::kaydet();
   vlm::Uygulama app(argc, argv);
+  // The log for a support call, in the user's data folder (VLM_GUNLUK
+  // names another file).
+  vlm::GunlukAc(qEnvironmentVariableIsSet("VLM_GUNLUK") ? qEnvironmentVariable("VLM_GUNLUK")
+                                                        : vlm::VarsayilanGunlukDosyasi());
   vlm::UygulamaHazirla();
   ekranGoruntusuHazirla();
 

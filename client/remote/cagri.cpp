@@ -1,6 +1,7 @@
 #include "cagri.h"
 
 #include "baglantiac.h"
+#include "gunluk.h"
 
 namespace vlm {
 
@@ -21,6 +22,15 @@ void CagriHatasi::at() const {
 namespace detail {
 
 std::exception_ptr Ac(Connection& baglanti, Acilis acilis) {
+  // A connection that could not be opened is logged with its address; the
+  // failure itself goes back to the caller as before.
+  const auto gunlugeYaz = [&baglanti](const std::exception_ptr& hata) {
+    GunlugeYaz(GunlukTuru::Baglanti, QStringLiteral("%1:%2 açılamadı: %3")
+                                         .arg(baglanti.hostName())
+                                         .arg(baglanti.port())
+                                         .arg(errorText(hata)));
+    return hata;
+  };
   try {
     switch (acilis) {
       case Acilis::Duz:
@@ -29,12 +39,16 @@ std::exception_ptr Ac(Connection& baglanti, Acilis acilis) {
       case Acilis::BaglantiAc0:
       case Acilis::BaglantiAc1:
         if (BaglantiAc(&baglanti, acilis == Acilis::BaglantiAc1 ? 1 : 0)) return nullptr;
-        return std::make_exception_ptr(Error(BaglantiKurulamiyorMetni()));
+        return gunlugeYaz(std::make_exception_ptr(Error(BaglantiKurulamiyorMetni())));
     }
     return std::make_exception_ptr(Error(QStringLiteral("Bilinmeyen açılış")));
   } catch (...) {
-    return std::current_exception();
+    return gunlugeYaz(std::current_exception());
   }
+}
+
+void CagriHatasiniYaz(const std::exception_ptr& hata) {
+  GunlugeYaz(GunlukTuru::Hata, QStringLiteral("Sunucu çağrısı başarısız: ") + errorText(hata));
 }
 
 }  // namespace detail

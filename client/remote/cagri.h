@@ -139,6 +139,8 @@ namespace detail {
 // Opens `baglanti` as `acilis` says; the failure, or an empty pointer.
 std::exception_ptr Ac(Connection& baglanti, Acilis acilis);
 
+// Writes a failed call to the program's log.
+void CagriHatasiniYaz(const std::exception_ptr& hata);
 // Closes the connection when the call is over, on every path.
 struct Kapatici {
   Connection& baglanti;
@@ -168,6 +170,7 @@ auto Cagir(Connection& baglanti, Acilis acilis, F&& f)
       return Sonuc<R>(std::invoke(f, proxy));
     }
   } catch (...) {
+    detail::CagriHatasiniYaz(std::current_exception());
     return Sonuc<R>(CagriHatasi{CagriHatasi::Tur::Cagri, std::current_exception()});
   }
 }

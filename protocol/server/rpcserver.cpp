@@ -7,6 +7,7 @@
 #include "datapacket.h"
 #include "daycount.h"
 #include "error.h"
+#include "serverlog.h"
 #include "tablereader.h"
 
 namespace vlm {
@@ -210,6 +211,8 @@ void RpcServer::acceptLoop() {
     bekleme = 0;
     if (connectionCount() >= maxConnections_) {
       // Over the cap: told so at once, without a thread of its own.
+      if (log_) log_->warning(QStringLiteral("connection from %1 refused: too many connections")
+                                  .arg(s.peerAddress()));
       try {
         sendFrame(s, encodeError(QString::fromUtf8(kMesgulMetni)), 200);
       } catch (const std::exception&) {
@@ -255,6 +258,7 @@ bool RpcServer::handshake(NetSocket& s, Peer& peer) {
 
 void RpcServer::serve(const std::shared_ptr<Worker>& w) {
   NetSocket& s = w->socket;
+  ConnectionLog clog(log_, w->id, s.peerAddress());
   try {
     Peer peer;
     if ((!tls_ || s.tlsKabul(*tls_, timeout_)) && handshake(s, peer)) {
@@ -264,9 +268,12 @@ void RpcServer::serve(const std::shared_ptr<Worker>& w) {
         if (reply.empty()) break;  // not a request: end the connection
         sendFrame(s, reply, timeout_);
       }
+    } else {
+      clog.setReason(QStringLiteral("handshake refused"));
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // A bad frame, a timeout or a lost connection: this connection ends.
+    clog.setReason(QString::fromUtf8(e.what()));
   }
   s.shutdown();
   w->done = true;
@@ -287,13 +294,19 @@ Pieces RpcServer::dispatch(const QByteArray& payload, int connectionId, const Pe
   } catch (const Error&) {
     return {};
   }
+  CallLog clog(log_, connectionId, req.command, payload.size());
+  const auto refuse = [&clog](const QString& text) {
+    clog.refused(text);
+    return fail(text);
+  };
   const auto it = ops_.find(req.command);
-  if (it == ops_.end()) return fail(QStringLiteral("Server method %1 not found").arg(req.command));
+  if (it == ops_.end())
+    return refuse(QStringLiteral("Server method %1 not found").arg(req.command));
   const OperationSpec& imza = *it->second.imza;
 
   // The parameters must be the operation's, kind by kind; outputs come null.
   if (int(req.params.size()) != int(imza.params.size()))
-    return fail(QStringLiteral("%1 takes %2 parameters, %3 given")
+    return refuse(QStringLiteral("%1 takes %2 parameters, %3 given")
                     .arg(req.command)
                     .arg(imza.params.size())
                     .arg(req.params.size()));
@@ -301,18 +314,19 @@ Pieces RpcServer::dispatch(const QByteArray& payload, int connectionId, const Pe
     const ParamSpec& p = imza.params[i];
     const Value& v = req.params[i];
     if (v.kind() != p.kind)
-      return fail(
+      return refuse(
           QStringLiteral("Parameter %1 (%2) of %3 must be of kind %4")
               .arg(i)
               .arg(QLatin1String(p.name), req.command, QLatin1String(valueKindName(p.kind))));
     const bool nullable = p.kind == ValueKind::Json || p.output;
     if (v.isNull() && !nullable)
-      return fail(QStringLiteral("Parameter %1 (%2) of %3 is missing")
+      return refuse(QStringLiteral("Parameter %1 (%2) of %3 is missing")
                       .arg(i)
                       .arg(QLatin1String(p.name), req.command));
   }
 
   Call call(imza, std::move(req.params));
+  clog.setCall(call);
   call.connectionId_ = connectionId;
   call.peer_ = &peer;
   try {
@@ -322,10 +336,13 @@ Pieces RpcServer::dispatch(const QByteArray& payload, int connectionId, const Pe
       it->second.handler(call);
     return encodeReplyPieces(call.reply());
   } catch (const Error& e) {
+    clog.failed(e.message());
     return fail(e.message());
   } catch (const std::exception& e) {
+    clog.failed(QString::fromUtf8(e.what()));
     return fail(QString::fromUtf8(e.what()));
   } catch (...) {
+    clog.failed(QStringLiteral("Server error in %1").arg(req.command));
     return fail(QStringLiteral("Server error in %1").arg(req.command));
   }
 }

@@ -131,6 +131,8 @@ inline constexpr int kDefaultMaxConnections = 1000;
 inline constexpr const char* kMesgulMetni =
     "Sunucu şu anda çok yoğun, lütfen biraz sonra tekrar deneyin.";
 
+class ServerLog;
+
 class RpcServer {
  public:
   RpcServer();
@@ -152,6 +154,9 @@ class RpcServer {
   bool isListening() const { return running_; }
   // Stops listening, ends every connection and waits for their threads.
   void close();
+  // Where connections and operations are logged (not owned; null: nowhere).
+  // Set it before listen(); the log must outlive the server.
+  void setLog(ServerLog* log) { log_ = log; }
 
   // The largest request accepted (bigger ones end the connection). Requests
   // are small; replies are not limited by this.
@@ -196,6 +201,7 @@ class RpcServer {
   std::atomic<bool> running_{false};
   mutable std::mutex mutex_;
   std::vector<std::shared_ptr<Worker>> workers_;
+  ServerLog* log_ = nullptr;
   qsizetype maxFrame_ = kDefaultMaxRequestSize;
   int maxConnections_ = kDefaultMaxConnections;
   int timeout_ = 60000;

@@ -20,6 +20,8 @@
 #include "mail/delivery.h"
 #include "ops/registration.h"
 #include "tls.h"
+#include "serverlog.h"
+#include "store/dbpath.h"
 #include "web/website.h"
 
 using namespace vlm;
@@ -57,10 +59,12 @@ void print(const QString& text) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("vlm-server"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(VLM_VERSION));
 
   QCommandLineParser cli;
   cli.setApplicationDescription(QStringLiteral("Velmora Otomotiv B2B uygulama sunucusu"));
   cli.addHelpOption();
+  cli.addVersionOption();
   const QCommandLineOption port({"p", "port"}, "Uygulama sunucusunun portu (9090).", "port",
                                 "9090");
   const QCommandLineOption webPort("web-port", "Web tarafının portu (8080).", "port", "8080");
@@ -101,10 +105,24 @@ int main(int argc, char** argv) {
       "dosya");
   const QCommandLineOption tlsKey("tls-key", "TLS sertifikasının özel anahtarı (PEM, şifresiz).",
                                   "dosya");
+  const QCommandLineOption logLevel(
+      "log-level",
+      "Standart hataya yazılan günlüğün ayrıntısı: error, warning, info, debug (info).", "düzey",
+      "info");
   cli.addOptions({port, webPort, address, webHost, database, noDemo, registerId, customerType,
                   installer, maxConnections, idleTimeout, smtpHost, smtpPort, smtpStartTls,
-                  smtpUser, mailFrom, mailTo, tlsCert, tlsKey});
+                  smtpUser, mailFrom, mailTo, tlsCert, tlsKey, logLevel});
   cli.process(app);
+
+  // The log: connections, operations and errors, to standard error.
+  const auto level = logLevelFromName(cli.value(logLevel));
+  if (!level) {
+    std::fprintf(stderr, "vlm-server: Geçersiz günlük düzeyi: %s (error, warning, info, debug)\n",
+                 qPrintable(cli.value(logLevel)));
+    return 2;
+  }
+  ServerLog log(*level);
+  log.captureQtMessages();
 
   QString dbPath = cli.value(database);
   if (dbPath.isEmpty())
@@ -118,7 +136,13 @@ int main(int argc, char** argv) {
       throw Error(QStringLiteral("TLS için --tls-cert ve --tls-key birlikte verilmeli"));
     if (cli.isSet(tlsCert)) tls = TlsBaglami::sunucu(cli.value(tlsCert), cli.value(tlsKey));
 
-    auto store = openSqliteStore(dbPath);
+    if (const QString problem = prepareDatabasePath(dbPath); !problem.isEmpty()) throw Error(problem);
+    std::unique_ptr<Store> store;
+    try {
+      store = openSqliteStore(dbPath);
+    } catch (const std::exception& e) {
+      throw Error(dbPath + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+    }
     if (store->productCount() == 0 && !cli.isSet(noDemo)) {
       print(QStringLiteral("Demo verisi oluşturuluyor: %1\n").arg(dbPath));
       const auto users = generateDemo(*store, DemoOptions::demo());
@@ -157,6 +181,10 @@ int main(int argc, char** argv) {
                        ? cli.value(mailFrom).trimmed()
                        : QStringLiteral("vlm-server@") + QHostInfo::localHostName();
       relay.to = cli.value(mailTo).trimmed();
+      relay.log = [&log](const QString& text) {
+        log.write(text.contains(QStringLiteral(" gönderildi: ")) ? LogLevel::Info : LogLevel::Warning,
+                  QStringLiteral("mail: ") + text);
+      };
       delivery = std::make_unique<mail::MailDelivery>(*store, relay);
       mailText = QStringLiteral("Posta: smtp://%1:%2%3, gönderen %4, alıcı %5\n")
                      .arg(relay.host)
@@ -170,6 +198,7 @@ int main(int argc, char** argv) {
     methodOptions.outboxChanged = outboxChanged;
     TServerMethods1 methods(*store, methodOptions);
     RpcServer rpc;
+    rpc.setLog(&log);
     registerOperations(rpc, methods);
     rpc.setMaxConnections(std::max(1, cli.value(maxConnections).toInt()));
     const int bosSure = cli.value(idleTimeout).toInt();
@@ -192,9 +221,14 @@ int main(int argc, char** argv) {
               .arg(webBound) +
           mailText);
     quitOnSignals(app);
-    return app.exec();
+    log.info(QStringLiteral("vlm-server %1 started as user %2, log level %3")
+                 .arg(QCoreApplication::applicationVersion(), processUserName(),
+                      logLevelName(*level)));
+    const int code = app.exec();
+    log.info(QStringLiteral("vlm-server stopped"));
+    return code;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "vlm-server: %s\n", e.what());
+    log.error(QString::fromUtf8(e.what()));
     return 1;
   }
 }

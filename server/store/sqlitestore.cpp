@@ -242,8 +242,10 @@ class SqliteStore final : public Store {
       }
       const auto& steps = migrations();
       if (version > steps.size())
-        throw StoreError("Veritabanı bu sunucudan yeni (şema sürümü " + std::to_string(version) +
-                         ")");
+        throw StoreError("Veritabanı bu sunucudan yeni: şema sürümü " + std::to_string(version) +
+                         ", bu sunucu en çok " + std::to_string(steps.size()) +
+                         ". sürümü açar. Sunucunun yeni sürümünü kurun; veritabanı "
+                         "değiştirilmedi.");
       for (int v = version; v < steps.size(); ++v) {
         for (const QString& stmt : steps[v]) Sql(d, stmt).exec();
         Sql(d, QStringLiteral("UPDATE schema_version SET version = ?")).bind(v + 1).exec();
