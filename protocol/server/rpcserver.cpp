@@ -262,6 +262,7 @@ void RpcServer::serve(const std::shared_ptr<Worker>& w) {
   try {
     Peer peer;
     if ((!tls_ || s.tlsKabul(*tls_, timeout_)) && handshake(s, peer)) {
+      clog.setUser(peer.user);  // as the hello named it; its password is never kept
       QByteArray payload;
       while (running_ && recvFrame(s, payload, maxFrame_, idleTimeout_, timeout_)) {
         const Pieces reply = dispatch(payload, w->id, peer);

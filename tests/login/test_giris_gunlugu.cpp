@@ -92,6 +92,7 @@ private Q_SLOTS:
     Connection bag;
     bag.setHostName(QStringLiteral("127.0.0.1"));
     bag.setPort(server_->rpc.port());
+    bag.setCredentials(u.identity, u.login, u.password);
     auto forged = std::make_unique<TSonucBilgisi>();
     forged->Kopyala(bilgi);
     forged->SetSIFRE(wrong);

@@ -116,7 +116,7 @@ TEST(ServerLog, ConnectionsAndOperationsAreLoggedWithoutPasswords) {
   const DemoUser& u = h.user(3);
   const QString wrongPassword = u.password + QStringLiteral("Q9");
   {
-    auto c = h.connect();
+    auto c = h.connect(u);
     auto own = h.login(*c, u);
     ASSERT_EQ(own->SIFRE(), u.password);  // the record does carry the password
     TServerMethods1Client proxy(c.get());
@@ -134,8 +134,9 @@ TEST(ServerLog, ConnectionsAndOperationsAreLoggedWithoutPasswords) {
   };
   const Expected expected[] = {
       {"opened, with the peer", QStringLiteral("^info connection (\\d+) opened from 127\\.0\\.0\\.1$")},
-      {"the login's operation",
-       QStringLiteral("^info connection \\d+ BuyukGetir [\\d.]+ ms ok \\(request \\d+ bytes\\)$")},
+      {"the login's operation, with the user its hello named",
+       QStringLiteral("^info connection \\d+ BuyukGetir user %1 [\\d.]+ ms ok \\(request \\d+ bytes\\)$")
+           .arg(u.login)},
       {"an operation with its user",
        QStringLiteral("^info connection \\d+ StokAraGetir user %1 [\\d.]+ ms ok").arg(u.login)},
       {"a refused login record",
@@ -143,8 +144,9 @@ TEST(ServerLog, ConnectionsAndOperationsAreLoggedWithoutPasswords) {
                       "geçersiz \\(request \\d+ bytes\\)$")
            .arg(u.login)},
       {"closed, with the count",
-       QStringLiteral("^info connection \\d+ closed from 127\\.0\\.0\\.1, 3 operation\\(s\\), "
-                      "closed by the client$")},
+       QStringLiteral("^info connection \\d+ closed from 127\\.0\\.0\\.1, user %1, 3 operation\\(s\\), "
+                      "closed by the client$")
+           .arg(u.login)},
   };
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.what);
@@ -212,6 +214,7 @@ TEST(ServerLog, TheProgramsStandardErrorHasNoPassword) {
       Connection con;
       con.setHostName(QStringLiteral("127.0.0.1"));
       con.setPort(port);
+      con.setCredentials(QStringLiteral("LOG-TEST-1"), login, password);
       con.open();
       TServerMethods1Client proxy(&con);
       auto own = test::copy(*proxy.BuyukGetir(QStringLiteral("LOG-TEST-1")));
