@@ -47,13 +47,18 @@ private Q_SLOTS:
     exitHook_.reset();
   }
 
+  // The typed name and password go to the server with the login's
+  // connection; only the right ones bring the record's password back, and
+  // the session's connection then works with them.
   void demoAccounts() {
+    enum Yazilan { Dogru, Yanlis, Bos };
     struct Case {
       int tip;
-      bool rightPassword;
+      Yazilan yazilan;
       bool accepted;
     };
-    const Case cases[] = {{3, true, true}, {4, true, true}, {3, false, false}, {2, true, true}};
+    const Case cases[] = {{3, Dogru, true}, {4, Dogru, true}, {3, Yanlis, false},
+                          {3, Bos, false},  {2, Dogru, true}};
     for (const Case& c : cases) {
       const auto& u = server_->user(c.tip);
       Connection bag;
@@ -63,8 +68,10 @@ private Q_SLOTS:
       f.bagim = &bag;
       f.Bilgim = &bilgi;
       f.idsi = u.identity;
-      f.adi->setText(u.login);
-      f.sifre->setText(c.rightPassword ? u.password : u.password + "X");
+      f.adi->setText(c.yazilan == Bos ? QString() : u.login);
+      f.sifre->setText(c.yazilan == Dogru    ? u.password
+                       : c.yazilan == Yanlis ? QString(u.password + "X")
+                                             : QString());
       ScriptedMessages m;
       f.Button1Click();
       QTRY_VERIFY_WITH_TIMEOUT(!f.calisiyor(), 20000);
@@ -72,11 +79,18 @@ private Q_SLOTS:
       if (c.accepted) {
         QVERIFY(m.texts().isEmpty());
         QCOMPARE(bilgi.ADI(), u.login);
+        QCOMPARE(bilgi.SIFRE(), u.password);
         QCOMPARE(bilgi.MusteriTipi(), c.tip);
         QCOMPARE(bilgi.CARINO(), u.accountId);
         if (c.tip >= 3) QVERIFY(!bilgi.CariAdi().isEmpty());  // a manager (2) has no account yet
         QCOMPARE(bilgi.Disip(), QStringLiteral("85.1.2.3"));
+        // A clone of the main connection speaks for the user.
+        const auto klon = bag.clone();
+        klon->open();
+        QVERIFY(!TServerMethods1Client(klon.get()).KayanYaziGetir().isEmpty());
       } else {
+        // The server kept the password; the window says the usual.
+        QVERIFY(bilgi.SIFRE().isEmpty());
         QCOMPARE(m.texts(),
                  QStringList{"Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !"});
       }
