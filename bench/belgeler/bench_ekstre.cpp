@@ -72,6 +72,7 @@ struct Bench : test::ServerHarness {
     oturum.bagc().setHostName(QStringLiteral("127.0.0.1"));
     oturum.bagc().setPort(rpc.port());
     oturum.sbilgi().Kopyala(*bayi);
+    test::kimlikVer(oturum.bagc(), *bayi);
     form = std::make_unique<TForm1>(oturum);
     form->sayfaEkle(&baska, {QStringLiteral("baska"), QStringLiteral("Başka"), 0, {}});
     ekstre = std::make_unique<CariEkstre>(*form, oturum);

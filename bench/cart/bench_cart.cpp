@@ -38,7 +38,7 @@ struct Bench : server::test::ServerHarness {
     auto c = connect();
     dealer = login(*c, user(3));
     store->clearCart(dealer->CARINO());
-    bagc = connect();
+    bagc = connect(user(3));
     bagc->close();
     const auto urunler = methods->StokAraGetir(QStringLiteral("A"), dealer.get());
     const int no = urunler->fieldIndex(u"STOK_STOKNO");
@@ -61,7 +61,7 @@ Bench& bench() {
 const Request kBos{QStringLiteral("TServerMethods1.Bos"), {Value::int32(1)}};
 
 void EmptyRoundTrip(benchmark::State& state) {
-  auto c = bench().connect();
+  auto c = bench().connect(bench().user(3));
   for (auto _ : state) benchmark::DoNotOptimize(c->execute(kBos));
   state.SetItemsProcessed(state.iterations());
 }
@@ -95,7 +95,7 @@ void HepsiniSec(benchmark::State& state) {
 // mark costs without the fresh connection around it.
 void SecimAcikBaglanti(benchmark::State& state) {
   Bench& b = bench();
-  auto c = b.connect();
+  auto c = b.connect(b.user(3));
   TServerMethods1Client proxy(c.get());
   int secim = 1;
   for (auto _ : state) {

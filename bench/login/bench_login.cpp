@@ -75,7 +75,7 @@ void BM_GirisPenceresiBoyandi(benchmark::State& state) {
 BENCHMARK(BM_GirisPenceresiBoyandi)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_BosIslem_Taban(benchmark::State& state) {
-  auto c = kurulum->server.connect();
+  auto c = kurulum->server.connect(kurulum->server.user(3));
   TServerMethods1Client proxy(c.get());
   for (auto _ : state) benchmark::DoNotOptimize(proxy.AcilisReklamAdet());
 }
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
   kurulum = &k;
   for (int i = 0; i < 3; ++i) tabanSurec += surecSuresi({"--kimlik"}, "\n") / 3;
   {
-    auto c = k.server.connect();
+    auto c = k.server.connect(k.server.user(3));
     TServerMethods1Client proxy(c.get());
     QElapsedTimer t;
     t.start();

@@ -57,14 +57,14 @@ int main(int argc, char** argv) {
   }
   std::map<int, int> siparisOnce;
   for (const auto& b : bayiler)
-    siparisOnce[b->CARINO()] = h.methods->OncekiSiparisler(b->CARINO())->rowCount();
+    siparisOnce[b->CARINO()] = h.yonetici()->OncekiSiparisler(b->CARINO())->rowCount();
   int teslim = 0, kargo = 0, firma = 0;
   {
-    auto t = h.methods->TeslimVer();
+    auto t = h.yonetici()->TeslimVer();
     teslim = t->intValue(0, t->fieldIndex(u"ID"));
-    auto k = h.methods->KargoVer();
+    auto k = h.yonetici()->KargoVer();
     kargo = k->intValue(0, k->fieldIndex(u"ID"));
-    auto f = h.methods->KargolarVer(kargo);
+    auto f = h.yonetici()->KargolarVer(kargo);
     firma = f->intValue(0, f->fieldIndex(u"SIRANO"));
   }
   const QStringList kelimeler = {"FRE", "FIL", "AMO", "MOT", "DIS", "YAG", "KAY", "BUJ",
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
       const int hesap = b.CARINO();
       std::unique_ptr<Connection> c;
       try {
-        c = h.connect();
+        c = h.connect(b);
       } catch (const std::exception&) {
         std::lock_guard<std::mutex> k(m);
         ++toplam.hata;
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
               std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
           std::this_thread::sleep_for(std::chrono::milliseconds(100));
           try {
-            c = h.connect();
+            c = h.connect(b);
           } catch (const std::exception&) {
           }
           vekil = std::make_unique<TServerMethods1Client>(c.get());
@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
   // Every acknowledged order is stored, once.
   int eksik = 0, toplamOnay = 0;
   for (const auto& [hesap, once] : siparisOnce) {
-    const int simdi = h.methods->OncekiSiparisler(hesap)->rowCount();
+    const int simdi = h.yonetici()->OncekiSiparisler(hesap)->rowCount();
     toplamOnay += onaylanan[hesap];
     if (simdi - once != onaylanan[hesap]) {
       ++eksik;

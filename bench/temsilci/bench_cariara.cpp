@@ -61,6 +61,7 @@ struct Bench : test::ServerHarness {
     bag->setHostName(QStringLiteral("127.0.0.1"));
     bag->setPort(rpc.port());
     bag->setReadTimeout(60000);
+    test::kimlikVer(*bag, *temsilci);
     pencere = std::make_unique<Tseccari>();
     pencere->bag = bag.get();
     pencere->bilgim = temsilci.get();
