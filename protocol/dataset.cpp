@@ -923,4 +923,77 @@ void DataSet::loadFromReader(TableReader& reader) {
   takeFrom(fresh);
 }
 
+// ---------------------------------------------------------------------------
+// DataSetFiller
+
+Field& DataSetFiller::column(int c) const {
+  if (c < 0 || c >= ds_.fieldCount())
+    throw Error(QStringLiteral("Field index out of range: %1").arg(c));
+  return *ds_.fields_[size_t(c)];
+}
+
+int DataSetFiller::addColumn(const QString& name, FieldType type) {
+  if (name.isEmpty()) throw Error(QStringLiteral("A field needs a name"));
+  if (ds_.fieldIndex(name) >= 0)
+    throw Error(QStringLiteral("Duplicate field name '%1'").arg(name));
+  ds_.fields_.push_back(std::unique_ptr<Field>(new Field(&ds_, ds_.fieldCount(), name, type)));
+  return ds_.fieldCount() - 1;
+}
+
+void DataSetFiller::reserve(int c, qsizetype rows) {
+  column(c).reserve(rows);
+}
+
+void DataSetFiller::clearColumn(int c) {
+  column(c).clearRows();
+}
+
+void DataSetFiller::appendNull(int c) {
+  column(c).appendNull();
+}
+
+void DataSetFiller::appendInteger(int c, qint64 v) {
+  Field& f = column(c);
+  switch (f.type_) {
+    case FieldType::Integer:
+      if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
+        throw Error(
+            QStringLiteral("%1 is not a valid value for field '%2'").arg(v).arg(f.fieldName()));
+      DataSetAccess::appendInt32(f, qint32(v));
+      return;
+    case FieldType::LargeInt: DataSetAccess::appendInt64(f, v); return;
+    case FieldType::Boolean: DataSetAccess::appendFlag(f, v != 0); return;
+    case FieldType::String:
+    case FieldType::Memo:
+    case FieldType::Bytes: appendUtf8(c, QByteArray::number(v)); return;
+    default: DataSetAccess::appendReal(f, double(v)); return;
+  }
+}
+
+void DataSetFiller::appendReal(int c, double v) {
+  Field& f = column(c);
+  if (!isRealStorage(f.type_)) cannotStore(f, "real");
+  DataSetAccess::appendReal(f, v);
+}
+
+void DataSetFiller::appendUtf8(int c, QByteArrayView utf8) {
+  Field& f = column(c);
+  if (!isVariableLength(f.type_)) cannotStore(f, "text");
+  f.pool_.append(utf8.data(), utf8.size());
+  DataSetAccess::closeBytesCell(f, false);
+}
+
+void DataSetFiller::finish() {
+  qsizetype rows = ds_.fields_.empty() ? 0 : qsizetype(ds_.fields_.front()->nulls_.size());
+  for (const auto& f : ds_.fields_)
+    if (qsizetype(f->nulls_.size()) != rows)
+      throw Error(QStringLiteral("Field '%1' has %2 cells, the dataset %3 rows")
+                      .arg(f->fieldName())
+                      .arg(f->nulls_.size())
+                      .arg(rows));
+  if (rows > std::numeric_limits<int>::max() - 1) throw Error(QStringLiteral("Too many rows"));
+  DataSetAccess::finishRows(ds_, rows);
+  ds_.changed({DataSetChange::Reset});
+}
+
 }  // namespace vlm

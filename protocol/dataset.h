@@ -95,6 +95,7 @@ class Field {
  private:
   friend class DataSet;
   friend struct DataSetAccess;
+  friend class DataSetFiller;
   Field(DataSet* ds, int index, QString name, FieldType type);
 
   // Storage of the column.
@@ -250,6 +251,7 @@ class DataSet {
  private:
   friend class Field;
   friend struct DataSetAccess;
+  friend class DataSetFiller;
   void notify(const DataSetChange& change);
   void changed(const DataSetChange& change);
   Field* writable(int row, int col);
@@ -265,6 +267,39 @@ class DataSet {
   quint64 version_ = 0;
   int nextObserver_ = 1;
   std::vector<std::pair<int, Observer>> observers_;
+};
+
+// Fills a dataset in bulk, cell by cell at the end of each column, without
+// the checks and notifications of the cell setters: for the readers that
+// build a whole result table at once (the server's queries). Columns may be
+// filled in any order, each in row order; finish() checks that every column
+// has the same number of cells, makes that the row count and sends one
+// Reset. Until then the dataset must not be read.
+class DataSetFiller {
+ public:
+  explicit DataSetFiller(DataSet& ds) : ds_(ds) {}
+  // A new column with no cells yet (also when the dataset has rows: the
+  // filler then appends that many cells to it).
+  int addColumn(const QString& name, FieldType type);
+  void reserve(int column, qsizetype rows);
+  // Takes every cell out of a column, to fill it again.
+  void clearColumn(int column);
+
+  void appendNull(int column);
+  // Integer, LargeInt and Boolean columns; also real columns.
+  void appendInteger(int column, qint64 v);
+  // Real and date columns (day numbers).
+  void appendReal(int column, double v);
+  // String, Memo and Bytes columns: the UTF-8 (or the bytes) as they are.
+  void appendUtf8(int column, QByteArrayView utf8);
+
+  // Checks the columns' lengths (vlm::Error when they differ) and sets the
+  // row count; the current row is the first.
+  void finish();
+
+ private:
+  Field& column(int c) const;
+  DataSet& ds_;
 };
 
 }  // namespace vlm
