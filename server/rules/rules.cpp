@@ -1,5 +1,6 @@
 #include "rules.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace vlm::server {
@@ -40,9 +41,11 @@ QString compactText(const QString& text) {
   return out;
 }
 
-double yuvarla(double x) {
-  if (!std::isfinite(x)) return 0;
-  // The 15-digit decimal form decides, so 1.005 (stored as 1.00499...) is a half.
+namespace {
+
+// The rule as written: the 15-digit decimal form decides, so 1.005 (stored
+// as 1.00499...) is a half.
+double yuvarlaMetinle(double x) {
   const double ax = std::fabs(x);
   const int intDigits = ax < 1 ? 1 : int(std::floor(std::log10(ax))) + 1;
   const QString digits = QString::number(ax, 'f', std::max(3, 15 - intDigits));
@@ -50,6 +53,35 @@ double yuvarla(double x) {
   const QString frac = digits.mid(dot + 1, 3);
   qint64 cents = digits.left(dot).toLongLong() * 100 + frac.left(2).toLongLong();
   if (frac.at(2) >= QLatin1Char('5')) ++cents;
+  const double r = double(cents) / 100.0;
+  return x < 0 ? -r : r;
+}
+
+}  // namespace
+
+double yuvarla(double x) {
+  if (!std::isfinite(x)) return 0;
+  // The same digits as the rule above without its allocations: both
+  // conversions are exact and differ only where the value lies exactly
+  // half-way at the last digit (one rounds half up, the other half to even);
+  // those values, the ones with three decimals only and the ones whose whole
+  // part does not fit, take the rule itself.
+  const double ax = std::fabs(x);
+  const int intDigits = ax < 1 ? 1 : int(std::floor(std::log10(ax))) + 1;
+  const int precision = std::max(3, 15 - intDigits);
+  if (precision == 3 || intDigits > 17) return yuvarlaMetinle(x);
+  char buf[64];
+  const auto beyond = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::fixed,
+                                    precision + 1);
+  if (beyond.ec != std::errc() || beyond.ptr[-1] == '5') return yuvarlaMetinle(x);
+  const auto end = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::fixed, precision);
+  if (end.ec != std::errc()) return yuvarlaMetinle(x);
+  qint64 whole = 0;
+  const char* p = buf;
+  for (; p < end.ptr && *p != '.'; ++p) whole = whole * 10 + (*p - '0');
+  if (end.ptr - p < 4) return yuvarlaMetinle(x);
+  qint64 cents = whole * 100 + (p[1] - '0') * 10 + (p[2] - '0');
+  if (p[3] >= '5') ++cents;
   const double r = double(cents) / 100.0;
   return x < 0 ? -r : r;
 }
