@@ -62,7 +62,8 @@ void SearchSqlFloor(benchmark::State& state) {
   const QString name = QStringLiteral("floor");
   if (!QSqlDatabase::contains(name)) {
     QSqlDatabase add = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    add.setDatabaseName(b.dir.filePath(QStringLiteral("bench.db")));
+    // The server's own database file (the harness names it so).
+    add.setDatabaseName(b.dir.filePath(QStringLiteral("sunucu.db")));
     add.open();
   }
   QSqlDatabase db = QSqlDatabase::database(name);
@@ -130,8 +131,9 @@ BENCHMARK(SearchSqlFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(StokAraGetir)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(EmptyRoundTrip)->Threads(1)->Threads(8)->Threads(32)->UseRealTime();
 BENCHMARK(SepetVer2)->Threads(1)->Threads(8)->Threads(32)->UseRealTime();
-BENCHMARK(SepetEkle2)->Threads(1)->Threads(8)->Threads(32)->UseRealTime();
+// Before SepetEkle2, whose end empties the cart with the marked line.
 BENCHMARK(SepetSecimGuncelle)->Threads(1)->Threads(8)->Threads(32)->UseRealTime();
+BENCHMARK(SepetEkle2)->Threads(1)->Threads(8)->Threads(32)->UseRealTime();
 
 // Collects items per second and prints each operation's ratio to its floor.
 }  // namespace

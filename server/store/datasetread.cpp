@@ -44,18 +44,23 @@ void appendTableValue(DataSetFiller& fill, int c, ColumnType type, const QVarian
 
 namespace {
 
-struct Statement {
-  sqlite3_stmt* s = nullptr;
-  ~Statement() { sqlite3_finalize(s); }
+// Resets a kept statement after a read: the read's snapshot ends and the
+// statement is ready for the next.
+struct ResetAfter {
+  sqlite3_stmt* s;
+  ~ResetAfter() {
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+  }
 };
 
-sqlite3* handleOf(const QSqlDatabase& db) {
-  const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
-  if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-    throw StoreError("SQLite bağlantısı bulunamadı");
-  sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
-  if (!handle) throw StoreError("SQLite bağlantısı kapalı");
-  return handle;
+sqlite3_stmt* statementOf(const Sql& q) {
+  const QVariant h = q.handle();
+  if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
+    throw StoreError("SQLite komutu bulunamadı");
+  sqlite3_stmt* s = *static_cast<sqlite3_stmt* const*>(h.constData());
+  if (!s) throw StoreError("SQLite komutu hazır değil");
+  return s;
 }
 
 [[noreturn]] void failed(sqlite3* h, const char* what, const QString& sql) {
@@ -124,12 +129,13 @@ std::unique_ptr<DataSet> selectDataSet(const QSqlDatabase& db, const QList<Col>&
   const QString sql =
       QStringLiteral("SELECT ") + parts.join(QStringLiteral(", ")) + QLatin1Char(' ') + tail;
 
-  sqlite3* h = handleOf(db);
-  Statement st;
-  const QByteArray text = sql.toUtf8();
-  if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st.s, nullptr) != SQLITE_OK)
-    failed(h, "SQL hazırlanamadı: ", sql);
-  for (int i = 0; i < binds.size(); ++i) bindValue(h, st.s, i + 1, binds[i], sql);
+  // Prepared once per connection (kept by Sql), stepped here.
+  Sql kept(db, sql);
+  sqlite3_stmt* const stmt = statementOf(kept);
+  sqlite3* const h = sqlite3_db_handle(stmt);
+  sqlite3_reset(stmt);
+  ResetAfter reset{stmt};
+  for (int i = 0; i < binds.size(); ++i) bindValue(h, stmt, i + 1, binds[i], sql);
 
   auto ds = std::make_unique<DataSet>();
   DataSetFiller fill(*ds);
@@ -141,16 +147,16 @@ std::unique_ptr<DataSet> selectDataSet(const QSqlDatabase& db, const QList<Col>&
   }
   const int n = int(cols.size());
   for (;;) {
-    const int rc = sqlite3_step(st.s);
+    const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) failed(h, "SQL çalıştırılamadı: ", sql);
     for (int c = 0; c < n; ++c) {
-      const int kind = sqlite3_column_type(st.s, c);
+      const int kind = sqlite3_column_type(stmt, c);
       switch (types[size_t(c)]) {
         case ColumnType::Integer:
           if (kind == SQLITE_INTEGER) {
             // As QVariant::toInt of the driver's 64-bit value.
-            fill.appendInteger(c, qint32(sqlite3_column_int64(st.s, c)));
+            fill.appendInteger(c, qint32(sqlite3_column_int64(stmt, c)));
             continue;
           }
           if (kind == SQLITE_NULL) {
@@ -160,8 +166,8 @@ std::unique_ptr<DataSet> selectDataSet(const QSqlDatabase& db, const QList<Col>&
           break;
         case ColumnType::Float:
           if (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER) {
-            fill.appendReal(c, kind == SQLITE_FLOAT ? sqlite3_column_double(st.s, c)
-                                                    : double(sqlite3_column_int64(st.s, c)));
+            fill.appendReal(c, kind == SQLITE_FLOAT ? sqlite3_column_double(stmt, c)
+                                                    : double(sqlite3_column_int64(stmt, c)));
             continue;
           }
           if (kind == SQLITE_NULL) {
@@ -172,8 +178,8 @@ std::unique_ptr<DataSet> selectDataSet(const QSqlDatabase& db, const QList<Col>&
         case ColumnType::Text:
         case ColumnType::Memo:
           if (kind == SQLITE_TEXT) {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.s, c));
-            fill.appendUtf8(c, QByteArrayView(p, sqlite3_column_bytes(st.s, c)));
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+            fill.appendUtf8(c, QByteArrayView(p, sqlite3_column_bytes(stmt, c)));
             continue;
           }
           if (kind == SQLITE_NULL) {
@@ -183,7 +189,7 @@ std::unique_ptr<DataSet> selectDataSet(const QSqlDatabase& db, const QList<Col>&
           break;
         default: break;
       }
-      appendTableValue(fill, c, types[size_t(c)], coerce(driverValue(st.s, c), types[size_t(c)]));
+      appendTableValue(fill, c, types[size_t(c)], coerce(driverValue(stmt, c), types[size_t(c)]));
     }
   }
   fill.finish();

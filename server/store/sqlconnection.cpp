@@ -1,6 +1,7 @@
 #include "sqlconnection.h"
 
 #include <QSqlError>
+#include <QSqlResult>
 #include <QThread>
 #include <atomic>
 #include <set>
@@ -121,6 +122,10 @@ Sql::~Sql() {
     q_->finish();
     *inUse_ = false;
   }
+}
+
+QVariant Sql::handle() const {
+  return q_->result() ? q_->result()->handle() : QVariant();
 }
 
 Sql& Sql::bind(const QVariant& v) {

@@ -57,6 +57,9 @@ class Sql {
   qint64 lastId() const { return q_->lastInsertId().toLongLong(); }
   int affected() const { return q_->numRowsAffected(); }
   QSqlQuery& query() { return *q_; }
+  // The driver's own handle of the prepared statement (for readers that
+  // step it themselves; they reset it when done).
+  QVariant handle() const;
 
  private:
   QSqlQuery* q_ = nullptr;
