@@ -118,7 +118,7 @@ QByteArrayView Field::bytesAt(qsizetype row) const {
     if (it != rewritten_.end()) return QByteArrayView(it->second);
   }
   const quint32 start = row > 0 ? ends_[size_t(row - 1)] : 0;
-  return QByteArrayView(pool_.constData() + start, ends_[size_t(row)] - start);
+  return QByteArrayView(pool_.data() + start, ends_[size_t(row)] - start);
 }
 
 void Field::appendNull() {
@@ -160,8 +160,8 @@ void Field::storeBytes(qsizetype row, QByteArrayView bytes) {
     const quint32 start = row > 0 ? ends_[size_t(row - 1)] : 0;
     if (static_cast<quint64>(start) + bytes.size() > std::numeric_limits<quint32>::max())
       throw Error(QStringLiteral("Field '%1' holds too much data").arg(name_));
-    pool_.truncate(start);
-    pool_.append(bytes.data(), bytes.size());
+    pool_.resize(start);
+    pool_.append(bytes.data(), size_t(bytes.size()));
     ends_[size_t(row)] = static_cast<quint32>(pool_.size());
   } else {
     rewritten_[row] = bytes.toByteArray();
@@ -188,7 +188,7 @@ void Field::clearRows() {
   i64_ = {};
   f64_ = {};
   flag_ = {};
-  pool_ = QByteArray();
+  pool_ = std::string();
   ends_ = {};
   rewritten_.clear();
 }
@@ -879,7 +879,7 @@ void appendCopy(Field& to, const Field& from, qsizetype row) {
     const bool null = DataSetAccess::isNull(from, row);
     if (!null) {
       const QByteArrayView b = DataSetAccess::bytesAt(from, row);
-      DataSetAccess::pool(to).append(b.data(), b.size());
+      DataSetAccess::pool(to).append(b.data(), size_t(b.size()));
     }
     DataSetAccess::closeBytesCell(to, null);
     return;
@@ -979,7 +979,7 @@ void DataSetFiller::appendReal(int c, double v) {
 void DataSetFiller::appendUtf8(int c, QByteArrayView utf8) {
   Field& f = column(c);
   if (!isVariableLength(f.type_)) cannotStore(f, "text");
-  f.pool_.append(utf8.data(), utf8.size());
+  f.pool_.append(utf8.data(), size_t(utf8.size()));
   DataSetAccess::closeBytesCell(f, false);
 }
 

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -121,7 +122,7 @@ class Field {
   std::vector<quint8> flag_;  // Boolean
   // String, Memo, Bytes: the cell of row r is pool_[ends_[r-1] .. ends_[r]);
   // a cell written again after later rows were added lives in rewritten_.
-  QByteArray pool_;
+  std::string pool_;
   std::vector<quint32> ends_;
   std::unordered_map<qsizetype, QByteArray> rewritten_;
 };

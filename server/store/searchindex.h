@@ -9,6 +9,7 @@
 // byte, as SQLite's BINARY collation compares texts).
 #include <QByteArray>
 #include <QString>
+#include <unordered_map>
 #include <vector>
 
 namespace vlm::server {
@@ -37,16 +38,23 @@ class SearchIndex {
   static bool answers(const QString& folded, const QString& compact);
 
  private:
-  // Rows (positions in ids_) whose key in `keys` holds `text`.
-  void match(const std::string& keys, const std::vector<qsizetype>& starts, const QByteArray& text,
-             std::vector<char>& hit) const;
+  struct Keys {
+    // The keys upper-cased in ASCII, one after the other with a newline
+    // between, and where each row's key starts.
+    std::string all;
+    std::vector<qsizetype> starts;
+    // For each three bytes that occur in some key (as a 24-bit number), the
+    // rows whose key holds them, in row order.
+    std::unordered_map<quint32, std::vector<int>> triples;
+    void add(const QByteArray& key);
+    void index();
+    // Marks the rows whose key holds `text`.
+    void match(const QByteArray& text, std::vector<char>& hit) const;
+  };
 
   std::vector<int> ids_;
   std::vector<QByteArray> codes_;
-  // Each kind of key, upper-cased in ASCII, one after the other with a
-  // newline between (no key holds one), and where each row's key starts.
-  std::string search_, compact_;
-  std::vector<qsizetype> searchStarts_, compactStarts_;
+  Keys search_, compact_;
 };
 
 }  // namespace vlm::server

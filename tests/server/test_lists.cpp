@@ -123,6 +123,9 @@ TEST(Lists, KeysAreMatchedWhereverTheTextStartsAndOrderedByCodeBytes) {
       {"ALFA", "X1", 10, {2, 4, 1, 5}},  // either key; "Ä" sorts after ASCII
       {"ALFA", "X1", 2, {2, 4}},
       {"gamma", "", 10, {2, 4, 3}},
+      {"ETA", "", 10, {2}},            // three bytes and more: through their index
+      {"LFAG", "", 10, {4}},
+      {"QQQ", "", 10, {}},
       {"", "X1", 10, {}},
   };
   for (const Case& c : cases)
