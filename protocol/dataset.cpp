@@ -926,10 +926,14 @@ void DataSet::loadFromReader(TableReader& reader) {
 // ---------------------------------------------------------------------------
 // DataSetFiller
 
-Field& DataSetFiller::column(int c) const {
-  if (c < 0 || c >= ds_.fieldCount())
-    throw Error(QStringLiteral("Field index out of range: %1").arg(c));
-  return *ds_.fields_[size_t(c)];
+void DataSetFiller::outOfRange(int c) {
+  throw Error(QStringLiteral("Field index out of range: %1").arg(c));
+}
+void DataSetFiller::wrongType(const Field& f, const char* what) {
+  cannotStore(f, what);
+}
+void DataSetFiller::tooMuch(const Field& f) {
+  throw Error(QStringLiteral("Field '%1' holds too much data").arg(f.fieldName()));
 }
 
 int DataSetFiller::addColumn(const QString& name, FieldType type) {
@@ -968,19 +972,6 @@ void DataSetFiller::appendInteger(int c, qint64 v) {
     case FieldType::Bytes: appendUtf8(c, QByteArray::number(v)); return;
     default: DataSetAccess::appendReal(f, double(v)); return;
   }
-}
-
-void DataSetFiller::appendReal(int c, double v) {
-  Field& f = column(c);
-  if (!isRealStorage(f.type_)) cannotStore(f, "real");
-  DataSetAccess::appendReal(f, v);
-}
-
-void DataSetFiller::appendUtf8(int c, QByteArrayView utf8) {
-  Field& f = column(c);
-  if (!isVariableLength(f.type_)) cannotStore(f, "text");
-  f.pool_.append(utf8.data(), size_t(utf8.size()));
-  DataSetAccess::closeBytesCell(f, false);
 }
 
 void DataSetFiller::finish() {

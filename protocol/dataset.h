@@ -100,6 +100,13 @@ class Field {
   Field(DataSet* ds, int index, QString name, FieldType type);
 
   // Storage of the column.
+  bool f64Typed() const {
+    return type_ == FieldType::Float || type_ == FieldType::Currency ||
+           type_ == FieldType::Bcd || type_ == FieldType::Date || type_ == FieldType::DateTime;
+  }
+  bool poolTyped() const {
+    return type_ == FieldType::String || type_ == FieldType::Memo || type_ == FieldType::Bytes;
+  }
   bool isNullAt(qsizetype row) const { return nulls_[static_cast<size_t>(row)]; }
   QByteArrayView bytesAt(qsizetype row) const;
   void appendNull();
@@ -290,16 +297,34 @@ class DataSetFiller {
   // Integer, LargeInt and Boolean columns; also real columns.
   void appendInteger(int column, qint64 v);
   // Real and date columns (day numbers).
-  void appendReal(int column, double v);
+  void appendReal(int c, double v) {
+    Field& f = column(c);
+    if (!f.f64Typed()) wrongType(f, "real");
+    f.nulls_.push_back(false);
+    f.f64_.push_back(v);
+  }
   // String, Memo and Bytes columns: the UTF-8 (or the bytes) as they are.
-  void appendUtf8(int column, QByteArrayView utf8);
+  void appendUtf8(int c, QByteArrayView utf8) {
+    Field& f = column(c);
+    if (!f.poolTyped()) wrongType(f, "text");
+    f.pool_.append(utf8.data(), size_t(utf8.size()));
+    if (f.pool_.size() > 0xffffffffu) tooMuch(f);
+    f.nulls_.push_back(false);
+    f.ends_.push_back(static_cast<quint32>(f.pool_.size()));
+  }
 
   // Checks the columns' lengths (vlm::Error when they differ) and sets the
   // row count; the current row is the first.
   void finish();
 
  private:
-  Field& column(int c) const;
+  Field& column(int c) const {
+    if (c < 0 || c >= int(ds_.fields_.size())) outOfRange(c);
+    return *ds_.fields_[size_t(c)];
+  }
+  [[noreturn]] static void outOfRange(int c);
+  [[noreturn]] static void wrongType(const Field& f, const char* what);
+  [[noreturn]] static void tooMuch(const Field& f);
   DataSet& ds_;
 };
 

@@ -3,16 +3,20 @@
 // catalogue for S seconds (10) and load every answer into a dataset, as the
 // stock list does. Printed: throughput, median and 99th percentile of the
 // crowd, and as the floor of the same run the same searches made by one
-// client alone; the ratios are the crowd's latency to the floor's.
+// client alone; the ratios are the crowd's latency to the floor's. The CPU
+// time per search (server and clients, the whole process) tells what the
+// machine's other load leaves out of the figures.
 //
-//   build/bench/server/bench_crowd [clients] [seconds]
+//   build/bench/server/bench_crowd [clients] [seconds] [gate width]
 // Aims: 50 clients, 99th percentile under 500 ms and median under 150 ms.
 #include <QCoreApplication>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "harness.h"
@@ -26,9 +30,16 @@ namespace {
 const QStringList kWords = {"FRE", "FIL", "AMO", "MOT", "DIS", "YAG", "KAY", "BUJ",
                             "RAD", "POM", "SEN", "KOL", "AYN", "FAR", "CAM", "KAP"};
 
+double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 struct Result {
   std::vector<double> ms;
   double seconds = 0;
+  double cpuSeconds = 0;  // of the whole process: server and clients
   qint64 rows = 0;
   int errors = 0;
 };
@@ -46,6 +57,7 @@ Result run(const server::test::ServerHarness& h,
   std::atomic<bool> stop{false};
   std::vector<std::thread> threads;
   const auto start = Clock::now();
+  const double cpu0 = processCpuSeconds();
   for (int i = 0; i < clients; ++i) {
     threads.emplace_back([&, i] {
       Result own;
@@ -74,13 +86,17 @@ Result run(const server::test::ServerHarness& h,
   stop = true;
   for (auto& t : threads) t.join();
   total.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  total.cpuSeconds = processCpuSeconds() - cpu0;
   return total;
 }
 
 void print(const char* what, const Result& r) {
-  std::printf("%-22s %7zu searches %8.1f/s %9.0f rows/s  p50 %8.1f ms  p99 %8.1f ms  errors %d\n",
+  std::printf("%-22s %7zu searches %8.1f/s %9.0f rows/s  p50 %8.1f ms  p99 %8.1f ms  "
+              "CPU %5.2f ms/search (%.0f%% of the machine)  errors %d\n",
               what, r.ms.size(), double(r.ms.size()) / r.seconds, double(r.rows) / r.seconds,
-              percentile(r.ms, 0.5), percentile(r.ms, 0.99), r.errors);
+              percentile(r.ms, 0.5), percentile(r.ms, 0.99),
+              r.ms.empty() ? 0 : r.cpuSeconds * 1e3 / double(r.ms.size()),
+              100 * r.cpuSeconds / r.seconds / std::thread::hardware_concurrency(), r.errors);
 }
 
 }  // namespace
@@ -93,6 +109,11 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "demo catalogue…\n");
   server::test::ServerHarness h(true, DemoOptions::demo());
   h.rpc.setMaxConnections(clients + 10);
+  // As vlm-server runs: operations through a gate twice as wide as the
+  // machine has cores (a third argument gives another width; 0: no gate).
+  const int width = argc > 3 ? std::max(0, atoi(argv[3]))
+                             : int(2 * std::max(1u, std::thread::hardware_concurrency()));
+  h.rpc.setOperationGate(width);
   std::vector<std::unique_ptr<TSonucBilgisi>> dealers;
   {
     auto c = h.connect();
@@ -102,7 +123,8 @@ int main(int argc, char** argv) {
 
   const Result alone = run(h, dealers, 1, std::max(2, seconds / 3));
   const Result crowd = run(h, dealers, clients, seconds);
-  std::printf("machine: %u hardware threads\n", std::thread::hardware_concurrency());
+  std::printf("machine: %u hardware threads; operations through a gate of width %d\n",
+              std::thread::hardware_concurrency(), width);
   print("floor: 1 client", alone);
   char label[32];
   std::snprintf(label, sizeof label, "%d clients", clients);

@@ -1,6 +1,7 @@
 #include "rpcserver.h"
 
 #include <algorithm>
+#include <optional>
 #include <chrono>
 #include <thread>
 
@@ -308,6 +309,8 @@ Pieces RpcServer::dispatch(const QByteArray& payload, int connectionId) {
   Call call(imza, std::move(req.params));
   call.connectionId_ = connectionId;
   try {
+    std::optional<FifoGate::Pass> turn;
+    if (gate_) turn.emplace(*gate_);
     it->second.handler(call);
     return encodeReplyPieces(call.reply());
   } catch (const Error& e) {

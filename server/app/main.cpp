@@ -10,6 +10,7 @@
 #include <QHostInfo>
 #include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QThread>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -93,9 +94,15 @@ int main(int argc, char** argv) {
                                     "adres");
   const QCommandLineOption mailTo("mail-to", "Alıcı adresi (varsayılan: mail.to ayarı).",
                                   "adres");
+  const QCommandLineOption operations(
+      "operations",
+      "Aynı anda çalışan işlem sayısı; fazlası geliş sırasıyla bekler (çekirdek sayısının iki "
+      "katı; 0: sınırsız).",
+      "sayı", QString::number(2 * std::max(1, QThread::idealThreadCount())));
   cli.addOptions({port, webPort, address, webHost, database, noDemo, registerId, customerType,
                   installer, maxConnections, idleTimeout, smtpHost, smtpPort, smtpStartTls,
                   smtpUser, mailFrom, mailTo});
+  cli.addOption(operations);
   cli.process(app);
 
   QString dbPath = cli.value(database);
@@ -160,6 +167,7 @@ int main(int argc, char** argv) {
     rpc.setMaxConnections(std::max(1, cli.value(maxConnections).toInt()));
     const int bosSure = cli.value(idleTimeout).toInt();
     rpc.setIdleTimeout(bosSure > 0 ? bosSure * 1000 : -1);
+    rpc.setOperationGate(std::max(0, cli.value(operations).toInt()));
     rpc.listen(cli.value(address), quint16(cli.value(port).toUShort()));
 
     WebSite web(*store, {cli.value(installer), outboxChanged});

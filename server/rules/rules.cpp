@@ -57,6 +57,22 @@ double yuvarlaMetinle(double x) {
   return x < 0 ? -r : r;
 }
 
+// floor(log10(ax)) + 1 for ax of 1 and more, else 1, as the rule counts:
+// by comparison with the powers of ten, and by log10 itself right at them,
+// where its rounding could count one digit more or less.
+int wholeDigits(double ax) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (ax < 1) return 1;
+  if (ax >= 1e22) return int(std::floor(std::log10(ax))) + 1;
+  int k = 0;
+  while (ax >= kPowers[k + 1]) ++k;
+  if (ax < kPowers[k] * (1 + 1e-12) || ax > kPowers[k + 1] * (1 - 1e-12))
+    return int(std::floor(std::log10(ax))) + 1;
+  return k + 1;
+}
+
 }  // namespace
 
 double yuvarla(double x) {
@@ -67,7 +83,7 @@ double yuvarla(double x) {
   // those values, the ones with three decimals only and the ones whose whole
   // part does not fit, take the rule itself.
   const double ax = std::fabs(x);
-  const int intDigits = ax < 1 ? 1 : int(std::floor(std::log10(ax))) + 1;
+  const int intDigits = wholeDigits(ax);
   const int precision = std::max(3, 15 - intDigits);
   if (precision == 3 || intDigits > 17) return yuvarlaMetinle(x);
   char buf[64];
