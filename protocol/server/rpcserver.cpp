@@ -1,8 +1,8 @@
 #include "rpcserver.h"
 
 #include <algorithm>
-#include <optional>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "datapacket.h"

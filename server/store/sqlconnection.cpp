@@ -78,9 +78,11 @@ QSqlDatabase ConnectionPool::database() {
   if (!db.open()) throw StoreError("Veritabanı açılamadı: " + db.lastError().text().toStdString());
   // Reads through a memory map: a scan of the catalogue then copies no page
   // out of the system's cache (the map is address space, shared by every
-  // connection, not memory of each).
+  // connection, not memory of each). Sorts of large results stay in memory
+  // instead of going through temporary files.
   for (const char* pragma :
-       {"PRAGMA foreign_keys=ON", "PRAGMA synchronous=NORMAL", "PRAGMA mmap_size=1073741824"}) {
+       {"PRAGMA foreign_keys=ON", "PRAGMA synchronous=NORMAL", "PRAGMA mmap_size=1073741824",
+        "PRAGMA temp_store=MEMORY"}) {
     QSqlQuery q(db);
     q.exec(QString::fromLatin1(pragma));
   }

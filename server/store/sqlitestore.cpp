@@ -739,8 +739,15 @@ class SqliteStore final : public Store {
       const auto [tail, binds] = searchSql(folded, compact, limit);
       return selectDataSet(db(), productColumns(), tail, binds);
     }
-    // The rows the index found, fetched by number in the same order.
-    const std::vector<int> ids = searchIndex()->find(folded, compact, limit);
+    // The rows the index found, fetched by number in the same order; when
+    // they are most of the catalogue, the statement that walks it in code
+    // order costs less than fetching and sorting them by number.
+    const auto index = searchIndex();
+    const std::vector<int> ids = index->find(folded, compact, limit);
+    if (ids.size() > 1000 && ids.size() * 2 > size_t(index->size())) {
+      const auto [tail, binds] = searchSql(folded, compact, limit);
+      return selectDataSet(db(), productColumns(), tail, binds);
+    }
     QByteArray list = "[";
     for (size_t i = 0; i < ids.size(); ++i) {
       if (i) list += ',';
