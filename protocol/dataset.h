@@ -307,7 +307,7 @@ class DataSetFiller {
   void appendUtf8(int c, QByteArrayView utf8) {
     Field& f = column(c);
     if (!f.poolTyped()) wrongType(f, "text");
-    f.pool_.append(utf8.data(), size_t(utf8.size()));
+    if (!utf8.isEmpty()) f.pool_.append(utf8.data(), size_t(utf8.size()));
     if (f.pool_.size() > 0xffffffffu) tooMuch(f);
     f.nulls_.push_back(false);
     f.ends_.push_back(static_cast<quint32>(f.pool_.size()));

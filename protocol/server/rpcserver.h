@@ -142,6 +142,8 @@ class RpcServer {
   void setOperationGate(int width) {
     gate_ = width > 0 ? std::make_unique<FifoGate>(width) : nullptr;
   }
+  // Requests waiting at that gate.
+  int operationsWaiting() const { return gate_ ? gate_->waiting() : 0; }
   // How long a handshake, the rest of a started request, or sending a reply
   // may take (ms).
   void setReadTimeout(int ms) { timeout_ = ms; }

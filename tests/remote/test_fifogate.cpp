@@ -8,9 +8,12 @@
 #include <thread>
 #include <vector>
 
+#include "answergate.h"
+#include "connection.h"
 #include "fifogate.h"
+#include "rpcserver.h"
 
-using vlm::FifoGate;
+using namespace vlm;
 
 namespace {
 
@@ -69,4 +72,45 @@ TEST(FifoGate, CallersGoInInTheOrderTheyCameAndNeverMoreThanTheWidth) {
     EXPECT_EQ(most.load(), width);
     EXPECT_EQ(gate.waiting(), 0);
   }
+}
+
+// On the server: with a gate of one, a second connection's request waits
+// while the first one's operation runs, and is answered once it is done.
+TEST(FifoGate, TheServerRunsNoMoreOperationsThanTheGateLetsThrough) {
+  static const ParamSpec param[] = {{"x", ValueKind::Int32}};
+  static const OperationSpec tut{"Tut", std::span<const ParamSpec>(param, 1), true,
+                                 ValueKind::Int32};
+  test::AnswerGate held;
+  std::atomic<int> started{0};
+  RpcServer rpc;
+  rpc.registerOperation(tut, [&](Call& c) {
+    ++started;
+    held.pass();
+    c.setResult(c.int32(0));
+  });
+  rpc.setOperationGate(1);
+  rpc.listen(QStringLiteral("127.0.0.1"), 0);
+  held.close();
+
+  std::atomic<int> answers{0};
+  const auto call = [&](int x) {
+    Connection c;
+    c.setHostName(QStringLiteral("127.0.0.1"));
+    c.setPort(rpc.port());
+    c.setReadTimeout(20000);
+    c.open();
+    const Reply r = c.execute({QStringLiteral("TServerMethods1.Tut"), {Value::int32(x)}});
+    if (!r.params.empty()) ++answers;
+  };
+  std::thread first(call, 1);
+  ASSERT_TRUE(until([&] { return held.waiting() == 1; }));
+  std::thread second(call, 2);
+  // The second request waits at the gate, its operation not started.
+  EXPECT_TRUE(until([&] { return rpc.operationsWaiting() == 1; }));
+  EXPECT_EQ(started.load(), 1);
+  held.open();
+  first.join();
+  second.join();
+  EXPECT_EQ(started.load(), 2);
+  EXPECT_EQ(answers.load(), 2);
 }
