@@ -262,7 +262,8 @@ bool Cursor::takeBreak() {
   return false;
 }
 
-void Cursor::appendString(QByteArray& pool, quint8 major, quint8 ai) {
+template <class Buffer>
+void Cursor::appendString(Buffer& pool, quint8 major, quint8 ai) {
   if (ai != 31) {
     const quint64 n = argument(ai);
     if (n > quint64(end_ - p_)) bad("string longer than the data");
@@ -366,7 +367,7 @@ void Cursor::appendCells(Field& f, qint64 count) {
       return;
     case FieldType::String:
     case FieldType::Memo: {
-      QByteArray& pool = DataSetAccess::pool(f);
+      std::string& pool = DataSetAccess::pool(f);
       for (qint64 i = 0; i < count; ++i) {
         // Definite texts shorter than 256 bytes: a head of one or two bytes.
         if (p_ != end_ && (*p_ >> 5) == kText && (*p_ & 31) <= 24) {

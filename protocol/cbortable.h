@@ -82,7 +82,8 @@ class Cursor {
  private:
   [[noreturn]] void bad(const char* detail) const;
   quint64 argument(quint8 ai);
-  void appendString(QByteArray& pool, quint8 major, quint8 ai);
+  template <class Buffer>
+  void appendString(Buffer& pool, quint8 major, quint8 ai);
 
   const quint8* begin_;
   const quint8* p_;

@@ -118,7 +118,7 @@ QByteArrayView Field::bytesAt(qsizetype row) const {
     if (it != rewritten_.end()) return QByteArrayView(it->second);
   }
   const quint32 start = row > 0 ? ends_[size_t(row - 1)] : 0;
-  return QByteArrayView(pool_.constData() + start, ends_[size_t(row)] - start);
+  return QByteArrayView(pool_.data() + start, ends_[size_t(row)] - start);
 }
 
 void Field::appendNull() {
@@ -160,8 +160,8 @@ void Field::storeBytes(qsizetype row, QByteArrayView bytes) {
     const quint32 start = row > 0 ? ends_[size_t(row - 1)] : 0;
     if (static_cast<quint64>(start) + bytes.size() > std::numeric_limits<quint32>::max())
       throw Error(QStringLiteral("Field '%1' holds too much data").arg(name_));
-    pool_.truncate(start);
-    pool_.append(bytes.data(), bytes.size());
+    pool_.resize(start);
+    pool_.append(bytes.data(), size_t(bytes.size()));
     ends_[size_t(row)] = static_cast<quint32>(pool_.size());
   } else {
     rewritten_[row] = bytes.toByteArray();
@@ -188,7 +188,7 @@ void Field::clearRows() {
   i64_ = {};
   f64_ = {};
   flag_ = {};
-  pool_ = QByteArray();
+  pool_ = std::string();
   ends_ = {};
   rewritten_.clear();
 }
@@ -879,7 +879,7 @@ void appendCopy(Field& to, const Field& from, qsizetype row) {
     const bool null = DataSetAccess::isNull(from, row);
     if (!null) {
       const QByteArrayView b = DataSetAccess::bytesAt(from, row);
-      DataSetAccess::pool(to).append(b.data(), b.size());
+      DataSetAccess::pool(to).append(b.data(), size_t(b.size()));
     }
     DataSetAccess::closeBytesCell(to, null);
     return;
@@ -921,6 +921,70 @@ void DataSet::loadFromReader(TableReader& reader) {
     fresh.eof_ = fresh.bof_ = false;
   }
   takeFrom(fresh);
+}
+
+// ---------------------------------------------------------------------------
+// DataSetFiller
+
+void DataSetFiller::outOfRange(int c) {
+  throw Error(QStringLiteral("Field index out of range: %1").arg(c));
+}
+void DataSetFiller::wrongType(const Field& f, const char* what) {
+  cannotStore(f, what);
+}
+void DataSetFiller::tooMuch(const Field& f) {
+  throw Error(QStringLiteral("Field '%1' holds too much data").arg(f.fieldName()));
+}
+
+int DataSetFiller::addColumn(const QString& name, FieldType type) {
+  if (name.isEmpty()) throw Error(QStringLiteral("A field needs a name"));
+  if (ds_.fieldIndex(name) >= 0)
+    throw Error(QStringLiteral("Duplicate field name '%1'").arg(name));
+  ds_.fields_.push_back(std::unique_ptr<Field>(new Field(&ds_, ds_.fieldCount(), name, type)));
+  return ds_.fieldCount() - 1;
+}
+
+void DataSetFiller::reserve(int c, qsizetype rows) {
+  column(c).reserve(rows);
+}
+
+void DataSetFiller::clearColumn(int c) {
+  column(c).clearRows();
+}
+
+void DataSetFiller::appendNull(int c) {
+  column(c).appendNull();
+}
+
+void DataSetFiller::appendInteger(int c, qint64 v) {
+  Field& f = column(c);
+  switch (f.type_) {
+    case FieldType::Integer:
+      if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
+        throw Error(
+            QStringLiteral("%1 is not a valid value for field '%2'").arg(v).arg(f.fieldName()));
+      DataSetAccess::appendInt32(f, qint32(v));
+      return;
+    case FieldType::LargeInt: DataSetAccess::appendInt64(f, v); return;
+    case FieldType::Boolean: DataSetAccess::appendFlag(f, v != 0); return;
+    case FieldType::String:
+    case FieldType::Memo:
+    case FieldType::Bytes: appendUtf8(c, QByteArray::number(v)); return;
+    default: DataSetAccess::appendReal(f, double(v)); return;
+  }
+}
+
+void DataSetFiller::finish() {
+  qsizetype rows = ds_.fields_.empty() ? 0 : qsizetype(ds_.fields_.front()->nulls_.size());
+  for (const auto& f : ds_.fields_)
+    if (qsizetype(f->nulls_.size()) != rows)
+      throw Error(QStringLiteral("Field '%1' has %2 cells, the dataset %3 rows")
+                      .arg(f->fieldName())
+                      .arg(f->nulls_.size())
+                      .arg(rows));
+  if (rows > std::numeric_limits<int>::max() - 1) throw Error(QStringLiteral("Too many rows"));
+  DataSetAccess::finishRows(ds_, rows);
+  ds_.changed({DataSetChange::Reset});
 }
 
 }  // namespace vlm

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -95,9 +96,17 @@ class Field {
  private:
   friend class DataSet;
   friend struct DataSetAccess;
+  friend class DataSetFiller;
   Field(DataSet* ds, int index, QString name, FieldType type);
 
   // Storage of the column.
+  bool f64Typed() const {
+    return type_ == FieldType::Float || type_ == FieldType::Currency ||
+           type_ == FieldType::Bcd || type_ == FieldType::Date || type_ == FieldType::DateTime;
+  }
+  bool poolTyped() const {
+    return type_ == FieldType::String || type_ == FieldType::Memo || type_ == FieldType::Bytes;
+  }
   bool isNullAt(qsizetype row) const { return nulls_[static_cast<size_t>(row)]; }
   QByteArrayView bytesAt(qsizetype row) const;
   void appendNull();
@@ -120,7 +129,7 @@ class Field {
   std::vector<quint8> flag_;  // Boolean
   // String, Memo, Bytes: the cell of row r is pool_[ends_[r-1] .. ends_[r]);
   // a cell written again after later rows were added lives in rewritten_.
-  QByteArray pool_;
+  std::string pool_;
   std::vector<quint32> ends_;
   std::unordered_map<qsizetype, QByteArray> rewritten_;
 };
@@ -250,6 +259,7 @@ class DataSet {
  private:
   friend class Field;
   friend struct DataSetAccess;
+  friend class DataSetFiller;
   void notify(const DataSetChange& change);
   void changed(const DataSetChange& change);
   Field* writable(int row, int col);
@@ -265,6 +275,57 @@ class DataSet {
   quint64 version_ = 0;
   int nextObserver_ = 1;
   std::vector<std::pair<int, Observer>> observers_;
+};
+
+// Fills a dataset in bulk, cell by cell at the end of each column, without
+// the checks and notifications of the cell setters: for the readers that
+// build a whole result table at once (the server's queries). Columns may be
+// filled in any order, each in row order; finish() checks that every column
+// has the same number of cells, makes that the row count and sends one
+// Reset. Until then the dataset must not be read.
+class DataSetFiller {
+ public:
+  explicit DataSetFiller(DataSet& ds) : ds_(ds) {}
+  // A new column with no cells yet (also when the dataset has rows: the
+  // filler then appends that many cells to it).
+  int addColumn(const QString& name, FieldType type);
+  void reserve(int column, qsizetype rows);
+  // Takes every cell out of a column, to fill it again.
+  void clearColumn(int column);
+
+  void appendNull(int column);
+  // Integer, LargeInt and Boolean columns; also real columns.
+  void appendInteger(int column, qint64 v);
+  // Real and date columns (day numbers).
+  void appendReal(int c, double v) {
+    Field& f = column(c);
+    if (!f.f64Typed()) wrongType(f, "real");
+    f.nulls_.push_back(false);
+    f.f64_.push_back(v);
+  }
+  // String, Memo and Bytes columns: the UTF-8 (or the bytes) as they are.
+  void appendUtf8(int c, QByteArrayView utf8) {
+    Field& f = column(c);
+    if (!f.poolTyped()) wrongType(f, "text");
+    if (!utf8.isEmpty()) f.pool_.append(utf8.data(), size_t(utf8.size()));
+    if (f.pool_.size() > 0xffffffffu) tooMuch(f);
+    f.nulls_.push_back(false);
+    f.ends_.push_back(static_cast<quint32>(f.pool_.size()));
+  }
+
+  // Checks the columns' lengths (vlm::Error when they differ) and sets the
+  // row count; the current row is the first.
+  void finish();
+
+ private:
+  Field& column(int c) const {
+    if (c < 0 || c >= int(ds_.fields_.size())) outOfRange(c);
+    return *ds_.fields_[size_t(c)];
+  }
+  [[noreturn]] static void outOfRange(int c);
+  [[noreturn]] static void wrongType(const Field& f, const char* what);
+  [[noreturn]] static void tooMuch(const Field& f);
+  DataSet& ds_;
 };
 
 }  // namespace vlm

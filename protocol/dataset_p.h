@@ -28,7 +28,7 @@ struct DataSetAccess {
   }
   // Variable-length cells: the caller appends the bytes to pool() and then
   // closes the cell.
-  static QByteArray& pool(Field& f) { return f.pool_; }
+  static std::string& pool(Field& f) { return f.pool_; }
   static void closeBytesCell(Field& f, bool null);
   static void reserve(Field& f, qsizetype rows) { f.reserve(rows); }
   static void finishRows(DataSet& ds, qsizetype rows);

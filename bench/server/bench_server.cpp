@@ -2,8 +2,8 @@
 // figure beside a floor measured in the same run:
 //   - StokAraGetir for a 3-letter text against the bare SQL query of the
 //     same rows (SearchSqlFloor);
-//   - SepetVer2 and SepetEkle2 per second with 1, 8 and 32 connections
-//     against an empty operation's round trip (EmptyRoundTrip).
+//   - SepetVer2, SepetEkle2 and SepetSecimGuncelle per second with 1, 8 and
+//     32 connections against an empty operation's round trip (EmptyRoundTrip).
 // The ratios are printed at the end.
 #include <benchmark/benchmark.h>
 
@@ -28,7 +28,7 @@ namespace {
 // returns its argument: the floor of a round trip.
 struct Bench : server::test::ServerHarness {
   std::unique_ptr<TSonucBilgisi> dealer;
-  int account = 0, product = 0;
+  int account = 0, product = 0, line = 0;
 
   Bench() : ServerHarness(true, DemoOptions::demo(), server::test::registerEmptyOperation) {
     auto c = connect();
@@ -37,6 +37,10 @@ struct Bench : server::test::ServerHarness {
     TServerMethods1Client p(c.get());
     auto ds = server::test::fromPacket(p.StokAraGetir(QStringLiteral("FIL"), copy()));
     product = ds->fieldByName(u"STOK_STOKNO")->asInteger();
+    p.SepetEkle2(copy(), account, product, "", "", 1, 20, 0, 0, 0, 0, 0, 0, 0);
+    auto cart = server::test::fromPacket(p.SepetVer2(account));
+    cart->last();
+    line = cart->fieldByName(u"SIRANO")->asInteger();
   }
   std::unique_ptr<TSonucBilgisi> copy() const { return server::test::copy(*dealer); }
 };
@@ -58,7 +62,8 @@ void SearchSqlFloor(benchmark::State& state) {
   const QString name = QStringLiteral("floor");
   if (!QSqlDatabase::contains(name)) {
     QSqlDatabase add = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    add.setDatabaseName(b.dir.filePath(QStringLiteral("bench.db")));
+    // The server's own database file (the harness names it so).
+    add.setDatabaseName(b.dir.filePath(QStringLiteral("sunucu.db")));
     add.open();
   }
   QSqlDatabase db = QSqlDatabase::database(name);
@@ -114,10 +119,20 @@ void SepetEkle2(benchmark::State& state) {
   if (state.thread_index() == 0) b.store->clearCart(b.account);
 }
 
+void SepetSecimGuncelle(benchmark::State& state) {
+  Bench& b = bench();
+  TServerMethods1Client p(&threadConnection());
+  int mark = 0;
+  for (auto _ : state) p.SepetSecimGuncelle(b.line, mark ^= 1);
+  state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(SearchSqlFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(StokAraGetir)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(EmptyRoundTrip)->Threads(1)->Threads(8)->Threads(32)->UseRealTime();
 BENCHMARK(SepetVer2)->Threads(1)->Threads(8)->Threads(32)->UseRealTime();
+// Before SepetEkle2, whose end empties the cart with the marked line.
+BENCHMARK(SepetSecimGuncelle)->Threads(1)->Threads(8)->Threads(32)->UseRealTime();
 BENCHMARK(SepetEkle2)->Threads(1)->Threads(8)->Threads(32)->UseRealTime();
 
 // Collects items per second and prints each operation's ratio to its floor.
@@ -132,6 +147,7 @@ int main(int argc, char** argv) {
       const std::string floor = std::string("EmptyRoundTrip/real_time/threads:") + t;
       r.ratio(std::string("SepetVer2/real_time/threads:") + t, floor);
       r.ratio(std::string("SepetEkle2/real_time/threads:") + t, floor);
+      r.ratio(std::string("SepetSecimGuncelle/real_time/threads:") + t, floor);
     }
   });
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "datapacket.h"
@@ -331,6 +332,8 @@ Pieces RpcServer::dispatch(const QByteArray& payload, int connectionId, const Pe
   call.connectionId_ = connectionId;
   call.peer_ = &peer;
   try {
+    std::optional<FifoGate::Pass> turn;
+    if (gate_) turn.emplace(*gate_);
     if (wrapper_)
       wrapper_(call, it->second.handler);
     else

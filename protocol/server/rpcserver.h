@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "dataset.h"
+#include "fifogate.h"
 #include "frame.h"
 #include "message.h"
 #include "netsocket.h"
@@ -164,6 +165,14 @@ class RpcServer {
   // Connections served at once; one more is told the server is busy and
   // closed (each served connection holds a thread).
   void setMaxConnections(int n) { maxConnections_ = n; }
+  // Runs at most `width` operations at once, the others in the order they
+  // came (fifogate.h); 0, the default, runs each at once on its connection.
+  // Set before listen().
+  void setOperationGate(int width) {
+    gate_ = width > 0 ? std::make_unique<FifoGate>(width) : nullptr;
+  }
+  // Requests waiting at that gate.
+  int operationsWaiting() const { return gate_ ? gate_->waiting() : 0; }
   // How long a handshake, the rest of a started request, or sending a reply
   // may take (ms).
   void setReadTimeout(int ms) { timeout_ = ms; }
@@ -204,6 +213,7 @@ class RpcServer {
   ServerLog* log_ = nullptr;
   qsizetype maxFrame_ = kDefaultMaxRequestSize;
   int maxConnections_ = kDefaultMaxConnections;
+  std::unique_ptr<FifoGate> gate_;
   int timeout_ = 60000;
   int idleTimeout_ = -1;
   Authenticator authenticator_;

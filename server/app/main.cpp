@@ -10,6 +10,7 @@
 #include <QHostInfo>
 #include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QThread>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -109,9 +110,14 @@ int main(int argc, char** argv) {
       "log-level",
       "Standart hataya yazılan günlüğün ayrıntısı: error, warning, info, debug (info).", "düzey",
       "info");
+  const QCommandLineOption operations(
+      "operations",
+      "Aynı anda çalışan işlem sayısı; fazlası geliş sırasıyla bekler (çekirdek sayısının iki "
+      "katı; 0: sınırsız).",
+      "sayı", QString::number(2 * std::max(1, QThread::idealThreadCount())));
   cli.addOptions({port, webPort, address, webHost, database, noDemo, registerId, customerType,
                   installer, maxConnections, idleTimeout, smtpHost, smtpPort, smtpStartTls,
-                  smtpUser, mailFrom, mailTo, tlsCert, tlsKey, logLevel});
+                  smtpUser, mailFrom, mailTo, tlsCert, tlsKey, logLevel, operations});
   cli.process(app);
 
   // The log: connections, operations and errors, to standard error.
@@ -204,6 +210,7 @@ int main(int argc, char** argv) {
     const int bosSure = cli.value(idleTimeout).toInt();
     rpc.setIdleTimeout(bosSure > 0 ? bosSure * 1000 : -1);
     rpc.setTls(tls);
+    rpc.setOperationGate(std::max(0, cli.value(operations).toInt()));
     rpc.listen(cli.value(address), quint16(cli.value(port).toUShort()));
 
     WebSite web(*store, {cli.value(installer), outboxChanged});

@@ -7,22 +7,11 @@
 #include "content/documents.h"
 #include "daycount.h"
 #include "error.h"
+#include "ops/pricing.h"
 
 namespace vlm::server {
 
 namespace {
-
-FieldType fieldType(ColumnType t) {
-  switch (t) {
-    case ColumnType::Integer: return FieldType::Integer;
-    case ColumnType::Float: return FieldType::Float;
-    case ColumnType::Text: return FieldType::String;
-    case ColumnType::Memo: return FieldType::Memo;
-    case ColumnType::Date: return FieldType::Date;
-    case ColumnType::DateTime: return FieldType::DateTime;
-  }
-  return FieldType::String;
-}
 
 bool finiteIn(double v, double lo, double hi) {
   return std::isfinite(v) && v >= lo && v <= hi;
@@ -79,33 +68,6 @@ std::unique_ptr<TAcilisEkran> screen(const Announcement& a) {
 }
 
 }  // namespace
-
-std::unique_ptr<DataSet> toDataSet(const Table& table) {
-  auto ds = std::make_unique<DataSet>();
-  for (const Column& c : table.columns) ds->addField(c.name, fieldType(c.type));
-  ds->reserve(table.rowCount());
-  const int n = int(table.columns.size());
-  for (const QVariantList& row : table.rows) {
-    const int r = ds->appendRow();
-    for (int c = 0; c < n; ++c) {
-      const QVariant& v = row[c];
-      switch (table.columns[c].type) {
-        case ColumnType::Integer: ds->setInteger(r, c, v.toLongLong()); break;
-        case ColumnType::Float: ds->setFloat(r, c, v.toDouble()); break;
-        case ColumnType::Text:
-        case ColumnType::Memo: ds->setString(r, c, v.toString()); break;
-        case ColumnType::Date:
-          if (v.toDate().isValid()) ds->setDayCount(r, c, toDayCount(v.toDate()));
-          break;
-        case ColumnType::DateTime:
-          if (v.toDateTime().isValid()) ds->setDayCount(r, c, toDayCount(v.toDateTime()));
-          break;
-      }
-    }
-  }
-  ds->first();
-  return ds;
-}
 
 TServerMethods1::TServerMethods1(Store& store) : TServerMethods1(store, Options{}) {}
 TServerMethods1::TServerMethods1(Store& store, Options options)
@@ -238,36 +200,11 @@ std::unique_ptr<TSonucBilgisi> TServerMethods1::BuyukGetir(const QString& idsi) 
 
 // ---- Catalogue ----
 
-TServerMethods1::Tablo TServerMethods1::products(Table t, int accountId, int customerType,
+TServerMethods1::Tablo TServerMethods1::products(Tablo list, int accountId, int customerType,
                                                  bool campaignList) {
-  const Rates account = store_.accountDiscounts(accountId).value_or(Rates{0, 0, 0, 0});
-  const int list = t.indexOf(QStringLiteral("LISTEFIYAT1"));
-  const int camp = t.indexOf(QStringLiteral("KAMPFIYAT"));
-  const int price = t.indexOf(QStringLiteral("FIYAT"));
-  const int vat = t.indexOf(QStringLiteral("KDV"));
-  const int k = t.indexOf(QStringLiteral("K"));
-  const int ind1 = t.addColumn(QStringLiteral("IND1"), ColumnType::Float);
-  for (const char* name : {"IND2", "IND3", "IND4"}) t.addColumn(name, ColumnType::Float);
-  const int indirim = t.addColumn(QStringLiteral("INDIRIM"), ColumnType::Float);
-  const int text = t.addColumn(QStringLiteral("INDIRIMYAZI"), ColumnType::Text);
-  const int net = t.addColumn(QStringLiteral("NETFIYAT"), ColumnType::Float);
-  const int gross = t.addColumn(QStringLiteral("KDVDAHIL"), ColumnType::Float);
-  for (QVariantList& row : t.rows) {
-    // Retail dealers (type 4) buy at list price with their discounts.
-    if (customerType == 4 && !campaignList) row[camp] = 0.0;
-    const bool campaign = row[camp].toDouble() > 0;
-    row[k] = campaign ? 1 : 0;
-    const double p = campaign ? row[camp].toDouble() : row[list].toDouble();
-    row[price] = p;
-    const Rates rates = campaign ? Rates{0, 0, 0, 0} : account;
-    for (int i = 0; i < 4; ++i) row[ind1 + i] = rates[i];
-    row[indirim] = yuvarla(effectiveRate(rates));
-    row[text] = ratesText(rates);
-    const double n = yuvarla(cascade(p, rates));
-    row[net] = n;
-    row[gross] = yuvarla(n * (1 + row[vat].toDouble() / 100.0));
-  }
-  return toDataSet(t);
+  priceProducts(*list, store_.accountDiscounts(accountId).value_or(Rates{0, 0, 0, 0}),
+                customerType, campaignList);
+  return list;
 }
 
 TServerMethods1::Tablo TServerMethods1::StokAraGetir(const QString& kod,
@@ -275,7 +212,7 @@ TServerMethods1::Tablo TServerMethods1::StokAraGetir(const QString& kod,
   aramaSiniri(kod);
   const Caller c = caller(bilgi);
   const QString folded = foldText(kod).trimmed();
-  return products(store_.searchProducts(folded, compactText(kod), options_.searchLimit),
+  return products(store_.searchProductSet(folded, compactText(kod), options_.searchLimit),
                   c.accountId, store_.accountCustomerType(c.accountId), false);
 }
 
@@ -283,9 +220,9 @@ TServerMethods1::Tablo TServerMethods1::StokAraGetir(const QString& kod,
 // shows is what the cart stores for that account.
 TServerMethods1::Tablo TServerMethods1::YenilerVer2(int carino) {
   const Caller c = connectionCaller();
-  Table t = store_.newProducts();
+  Tablo t = store_.newProductSet();
   // Account 0 (a representative before he has chosen) gets the plain prices.
-  if (carino != 0 && scoped(c, carino) == 0) t.rows.clear();
+  if (carino != 0 && scoped(c, carino) == 0) t->clearRows();
   return products(std::move(t), carino, store_.accountCustomerType(carino), false);
 }
 
@@ -293,16 +230,16 @@ TServerMethods1::Tablo TServerMethods1::KampanyaliVer2(int cario, int) {
   // The type sent is not trusted: the account's own decides.
   const Caller c = connectionCaller();
   const int tip = store_.accountCustomerType(cario);
-  Table t = store_.campaignProducts();
-  if (tip == 4) t.rows.clear();  // retail dealers have no campaign list
-  if (cario != 0 && scoped(c, cario) == 0) t.rows.clear();
+  Tablo t = store_.campaignProductSet();
+  if (tip == 4) t->clearRows();  // retail dealers have no campaign list
+  if (cario != 0 && scoped(c, cario) == 0) t->clearRows();
   return products(std::move(t), cario, tip, true);
 }
 
 // ---- Cart ----
 
 TServerMethods1::Tablo TServerMethods1::SepetVer2(int carino) {
-  return toDataSet(store_.cartLines(scoped(connectionCaller(), carino)));
+  return store_.cartLineSet(scoped(connectionCaller(), carino));
 }
 
 int TServerMethods1::SepetEkle2(const TSonucBilgisi* bilgim, int carino, int stokno, const QString&,

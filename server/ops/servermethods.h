@@ -189,7 +189,7 @@ class TServerMethods1 {
   // The account of the login record's CARINO; refused with vlm::Error when
   // the caller may not work for it.
   int recordAccount(const Caller& c, int carino);
-  Tablo products(Table t, int accountId, int customerType, bool campaignList);
+  Tablo products(Tablo list, int accountId, int customerType, bool campaignList);
   int changeBalance(const TSonucBilgisi* k, int siparissirano, double newBalance);
   // A request or mail into the outbox: the message `konu` (when not null)
   // above the firm's data as "label: value" lines; 1 when stored. Raises

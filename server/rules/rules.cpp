@@ -1,5 +1,6 @@
 #include "rules.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace vlm::server {
@@ -40,9 +41,11 @@ QString compactText(const QString& text) {
   return out;
 }
 
-double yuvarla(double x) {
-  if (!std::isfinite(x)) return 0;
-  // The 15-digit decimal form decides, so 1.005 (stored as 1.00499...) is a half.
+namespace {
+
+// The rule as written: the 15-digit decimal form decides, so 1.005 (stored
+// as 1.00499...) is a half.
+double yuvarlaMetinle(double x) {
   const double ax = std::fabs(x);
   const int intDigits = ax < 1 ? 1 : int(std::floor(std::log10(ax))) + 1;
   const QString digits = QString::number(ax, 'f', std::max(3, 15 - intDigits));
@@ -50,6 +53,51 @@ double yuvarla(double x) {
   const QString frac = digits.mid(dot + 1, 3);
   qint64 cents = digits.left(dot).toLongLong() * 100 + frac.left(2).toLongLong();
   if (frac.at(2) >= QLatin1Char('5')) ++cents;
+  const double r = double(cents) / 100.0;
+  return x < 0 ? -r : r;
+}
+
+// floor(log10(ax)) + 1 for ax of 1 and more, else 1, as the rule counts:
+// by comparison with the powers of ten, and by log10 itself right at them,
+// where its rounding could count one digit more or less.
+int wholeDigits(double ax) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (ax < 1) return 1;
+  if (ax >= 1e22) return int(std::floor(std::log10(ax))) + 1;
+  int k = 0;
+  while (ax >= kPowers[k + 1]) ++k;
+  if (ax < kPowers[k] * (1 + 1e-12) || ax > kPowers[k + 1] * (1 - 1e-12))
+    return int(std::floor(std::log10(ax))) + 1;
+  return k + 1;
+}
+
+}  // namespace
+
+double yuvarla(double x) {
+  if (!std::isfinite(x)) return 0;
+  // The same digits as the rule above without its allocations: both
+  // conversions are exact and differ only where the value lies exactly
+  // half-way at the last digit (one rounds half up, the other half to even);
+  // those values, the ones with three decimals only and the ones whose whole
+  // part does not fit, take the rule itself.
+  const double ax = std::fabs(x);
+  const int intDigits = wholeDigits(ax);
+  const int precision = std::max(3, 15 - intDigits);
+  if (precision == 3 || intDigits > 17) return yuvarlaMetinle(x);
+  char buf[64];
+  const auto beyond = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::fixed,
+                                    precision + 1);
+  if (beyond.ec != std::errc() || beyond.ptr[-1] == '5') return yuvarlaMetinle(x);
+  const auto end = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::fixed, precision);
+  if (end.ec != std::errc()) return yuvarlaMetinle(x);
+  qint64 whole = 0;
+  const char* p = buf;
+  for (; p < end.ptr && *p != '.'; ++p) whole = whole * 10 + (*p - '0');
+  if (end.ptr - p < 4) return yuvarlaMetinle(x);
+  qint64 cents = whole * 100 + (p[1] - '0') * 10 + (p[2] - '0');
+  if (p[3] >= '5') ++cents;
   const double r = double(cents) / 100.0;
   return x < 0 ? -r : r;
 }

@@ -1,6 +1,7 @@
 #include "sqlconnection.h"
 
 #include <QSqlError>
+#include <QSqlResult>
 #include <QThread>
 #include <atomic>
 #include <set>
@@ -20,10 +21,19 @@ void releaseConnection(const QString& name) {
   QSqlDatabase::removeDatabase(name);
 }
 
-// Closes this thread's connections when the thread ends.
+struct KeptStatement {
+  std::unique_ptr<QSqlQuery> query;
+  bool inUse = false;
+};
+
+// This thread's connections and the statements prepared on each; both are
+// closed when the thread ends, the statements first.
 struct ThreadConnections {
   std::unordered_map<quint64, QString> byPool;
+  // By connection name, then by the statement's text.
+  std::unordered_map<QString, std::unordered_map<QString, KeptStatement>> statements;
   ~ThreadConnections() {
+    statements.clear();
     for (auto& [serial, name] : byPool) releaseConnection(name);
   }
 };
@@ -34,6 +44,14 @@ thread_local ThreadConnections tConnections;
 ConnectionPool::ConnectionPool(QString path) : path_(std::move(path)), serial_(++gSerial) {}
 
 ConnectionPool::~ConnectionPool() {
+  // This thread's statements go before the connection; other threads' kept
+  // statements of this pool are closed with the connection and freed when
+  // those threads end.
+  auto mine = tConnections.byPool.find(serial_);
+  if (mine != tConnections.byPool.end()) {
+    tConnections.statements.erase(mine->second);
+    tConnections.byPool.erase(mine);
+  }
   std::lock_guard lock(mutex_);
   for (const QString& name : names_) releaseConnection(name);
 }
@@ -58,32 +76,73 @@ QSqlDatabase ConnectionPool::database() {
   }
   tConnections.byPool.emplace(serial_, name);
   if (!db.open()) throw StoreError("Veritabanı açılamadı: " + db.lastError().text().toStdString());
-  for (const char* pragma : {"PRAGMA foreign_keys=ON", "PRAGMA synchronous=NORMAL"}) {
+  // Reads through a memory map: a scan of the catalogue then copies no page
+  // out of the system's cache (the map is address space, shared by every
+  // connection, not memory of each). Sorts of large results stay in memory
+  // instead of going through temporary files.
+  for (const char* pragma :
+       {"PRAGMA foreign_keys=ON", "PRAGMA synchronous=NORMAL", "PRAGMA mmap_size=1073741824",
+        "PRAGMA temp_store=MEMORY"}) {
     QSqlQuery q(db);
     q.exec(QString::fromLatin1(pragma));
   }
   return db;
 }
 
-Sql::Sql(const QSqlDatabase& db, const QString& text) : q_(db), text_(text) {
-  q_.setForwardOnly(true);
-  if (!q_.prepare(text))
-    throw StoreError("SQL hazırlanamadı: " + q_.lastError().text().toStdString() + " [" +
-                     text.left(200).toStdString() + "]");
+std::size_t keptStatements() {
+  std::size_t n = 0;
+  for (const auto& [name, byText] : tConnections.statements) n += byText.size();
+  return n;
+}
+
+Sql::Sql(const QSqlDatabase& db, const QString& text) : text_(text) {
+  KeptStatement& kept = tConnections.statements[db.connectionName()][text];
+  if (kept.query && !kept.inUse) {
+    q_ = kept.query.get();
+  } else {
+    auto q = std::make_unique<QSqlQuery>(db);
+    q->setForwardOnly(true);
+    if (!q->prepare(text))
+      throw StoreError("SQL hazırlanamadı: " + q->lastError().text().toStdString() + " [" +
+                       text.left(200).toStdString() + "]");
+    q_ = q.get();
+    if (kept.query)
+      own_ = std::move(q);
+    else
+      kept.query = std::move(q);
+  }
+  if (!own_) {
+    kept.inUse = true;
+    inUse_ = &kept.inUse;
+  }
+}
+
+Sql::~Sql() {
+  if (inUse_) {
+    // Ends a read at once (the reader's snapshot would hold the log back)
+    // and keeps the prepared statement for the next call.
+    q_->finish();
+    *inUse_ = false;
+  }
+}
+
+QVariant Sql::handle() const {
+  return q_->result() ? q_->result()->handle() : QVariant();
 }
 
 Sql& Sql::bind(const QVariant& v) {
   // A null QString would be bound as SQL NULL; texts are never NULL here.
   if (v.metaType().id() == QMetaType::QString && v.toString().isNull())
-    q_.addBindValue(QStringLiteral(""));
+    q_->bindValue(bound_++, QStringLiteral(""));
   else
-    q_.addBindValue(v);
+    q_->bindValue(bound_++, v);
   return *this;
 }
 
 Sql& Sql::exec() {
-  if (!q_.exec())
-    throw StoreError("SQL çalıştırılamadı: " + q_.lastError().text().toStdString() + " [" +
+  bound_ = 0;
+  if (!q_->exec())
+    throw StoreError("SQL çalıştırılamadı: " + q_->lastError().text().toStdString() + " [" +
                      text_.left(200).toStdString() + "]");
   return *this;
 }

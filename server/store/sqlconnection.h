@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
@@ -38,22 +39,38 @@ class ConnectionPool {
   std::vector<QString> names_;
 };
 
-// One statement with positional bound values.
+// One statement with positional bound values. Statements are prepared once
+// per connection and kept: a later Sql of the same text on the same thread
+// and connection reuses the prepared statement (a second one of the same
+// text while the first is still alive gets a statement of its own). The
+// statement is reset when the Sql goes, so no read stays open.
 class Sql {
  public:
   Sql(const QSqlDatabase& db, const QString& text);
+  ~Sql();
+  Sql(const Sql&) = delete;
+  Sql& operator=(const Sql&) = delete;
   Sql& bind(const QVariant& v);
   Sql& exec();
-  bool next() { return q_.next(); }
-  QVariant value(int i) const { return q_.value(i); }
-  qint64 lastId() const { return q_.lastInsertId().toLongLong(); }
-  int affected() const { return q_.numRowsAffected(); }
-  QSqlQuery& query() { return q_; }
+  bool next() { return q_->next(); }
+  QVariant value(int i) const { return q_->value(i); }
+  qint64 lastId() const { return q_->lastInsertId().toLongLong(); }
+  int affected() const { return q_->numRowsAffected(); }
+  QSqlQuery& query() { return *q_; }
+  // The driver's own handle of the prepared statement (for readers that
+  // step it themselves; they reset it when done).
+  QVariant handle() const;
 
  private:
-  QSqlQuery q_;
+  QSqlQuery* q_ = nullptr;
+  std::unique_ptr<QSqlQuery> own_;  // when the kept statement is taken
+  bool* inUse_ = nullptr;           // the kept statement's mark
+  int bound_ = 0;
   QString text_;
 };
+
+// Statements this thread keeps prepared (for the tests of the cache).
+std::size_t keptStatements();
 
 // A result column with the SQL expression that yields it.
 struct Col {

@@ -5,6 +5,8 @@
 #include <QSqlError>
 
 #include "store/schema.h"
+#include "store/searchindex.h"
+#include "store/datasetread.h"
 #include "store/sqlconnection.h"
 #include "store/store.h"
 
@@ -180,6 +182,22 @@ void fillRatesText(Table& t) {
   }
 }
 
+// The same for a dataset read straight from the database.
+void fillRatesText(DataSet& ds) {
+  const int text = ds.fieldIndex(u"INDIRIMYAZI");
+  const int r1 = ds.fieldIndex(u"INDIRIMORANI1");
+  if (text < 0 || r1 < 0) return;
+  DataSetFiller fill(ds);
+  fill.clearColumn(text);
+  fill.reserve(text, ds.rowCount());
+  for (int r = 0; r < ds.rowCount(); ++r) {
+    const Rates rates{ds.floatValue(r, r1), ds.floatValue(r, r1 + 1), ds.floatValue(r, r1 + 2),
+                      ds.floatValue(r, r1 + 3)};
+    fill.appendUtf8(text, ratesText(rates).toUtf8());
+  }
+  fill.finish();
+}
+
 // The statement's running balance and debtor/creditor mark.
 QString balanceSql() {
   return QStringLiteral("SUM(m.debit - m.credit) OVER (ORDER BY m.date, m.id)");
@@ -201,6 +219,10 @@ QVariant scopeValue(const Scope& s) {
 class SqliteStore final : public Store {
  public:
   explicit SqliteStore(const QString& path) : pool_(path) { migrate(); }
+
+  std::mutex indexMutex_;
+  std::shared_ptr<const SearchIndex> index_;
+  qint64 indexTop_ = -1;
 
   QSqlDatabase db() { return pool_.database(); }
 
@@ -666,24 +688,84 @@ class SqliteStore final : public Store {
   }
 
   // ---- catalogue ----
+  // The product lists' statements: the tail and its values.
+  static std::pair<QString, QVariantList> searchSql(const QString& folded, const QString& compact,
+                                                    int limit) {
+    if (folded.isEmpty()) return {QStringLiteral("FROM products p WHERE 0"), {}};
+    return {QStringLiteral("FROM products p WHERE p.search_key LIKE ? ESCAPE '\\' "
+                           "OR (? <> '' AND p.compact_key LIKE ? ESCAPE '\\') "
+                           "ORDER BY p.code, p.id LIMIT ?"),
+            {likeContains(folded), compact, likeContains(compact), limit}};
+  }
+  static QString newSql() {
+    return QStringLiteral("FROM products p WHERE p.is_new = 1 ORDER BY p.id DESC");
+  }
+  static QString campaignSql() {
+    return QStringLiteral("FROM products p WHERE p.campaign_price > 0 ORDER BY p.grp, p.code");
+  }
+
   Table searchProducts(const QString& folded, const QString& compact, int limit) override {
-    if (folded.isEmpty()) return selectTable(db(), productColumns(), "FROM products p WHERE 0");
-    return selectTable(db(), productColumns(),
-                       QStringLiteral("FROM products p WHERE p.search_key LIKE ? ESCAPE '\\' "
-                                      "OR (? <> '' AND p.compact_key LIKE ? ESCAPE '\\') "
-                                      "ORDER BY p.code, p.id LIMIT ?"),
-                       {likeContains(folded), compact, likeContains(compact), limit});
+    const auto [tail, binds] = searchSql(folded, compact, limit);
+    return selectTable(db(), productColumns(), tail, binds);
+  }
+  Table newProducts() override { return selectTable(db(), productColumns(), newSql()); }
+  Table campaignProducts() override { return selectTable(db(), productColumns(), campaignSql()); }
+
+  // The search keys in memory, rebuilt when the catalogue has grown.
+  // Products are only ever added (never changed or removed), so the highest
+  // product number tells which catalogue an index belongs to.
+  std::shared_ptr<const SearchIndex> searchIndex() {
+    qint64 top = 0;
+    {
+      Sql q(db(), QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM products"));
+      q.exec();
+      top = q.next() ? q.value(0).toLongLong() : 0;
+    }
+    std::lock_guard lock(indexMutex_);
+    if (index_ && indexTop_ == top) return index_;
+    std::vector<SearchIndex::Product> products;
+    Sql q(db(), QStringLiteral("SELECT id, code, search_key, compact_key FROM products "
+                               "WHERE id <= ? ORDER BY id"));
+    q.bind(top).exec();
+    while (q.next())
+      products.push_back({q.value(0).toInt(), q.value(1).toString().toUtf8(),
+                          q.value(2).toString().toUtf8(), q.value(3).toString().toUtf8()});
+    index_ = std::make_shared<const SearchIndex>(std::move(products));
+    indexTop_ = top;
+    return index_;
   }
 
-  Table newProducts() override {
-    return selectTable(db(), productColumns(),
-                       QStringLiteral("FROM products p WHERE p.is_new = 1 ORDER BY p.id DESC"));
+  std::unique_ptr<DataSet> searchProductSet(const QString& folded, const QString& compact,
+                                            int limit) override {
+    if (folded.isEmpty() || !SearchIndex::answers(folded, compact)) {
+      const auto [tail, binds] = searchSql(folded, compact, limit);
+      return selectDataSet(db(), productColumns(), tail, binds);
+    }
+    // The rows the index found, fetched by number in the same order; when
+    // they are most of the catalogue, the statement that walks it in code
+    // order costs less than fetching and sorting them by number.
+    const auto index = searchIndex();
+    const std::vector<int> ids = index->find(folded, compact, limit);
+    if (ids.size() > 1000 && ids.size() * 2 > size_t(index->size())) {
+      const auto [tail, binds] = searchSql(folded, compact, limit);
+      return selectDataSet(db(), productColumns(), tail, binds);
+    }
+    QByteArray list = "[";
+    for (size_t i = 0; i < ids.size(); ++i) {
+      if (i) list += ',';
+      list += QByteArray::number(ids[i]);
+    }
+    list += ']';
+    return selectDataSet(db(), productColumns(),
+                         QStringLiteral("FROM products p WHERE p.id IN "
+                                        "(SELECT value FROM json_each(?)) ORDER BY p.code, p.id"),
+                         {QString::fromLatin1(list)});
   }
-
-  Table campaignProducts() override {
-    return selectTable(
-        db(), productColumns(),
-        QStringLiteral("FROM products p WHERE p.campaign_price > 0 ORDER BY p.grp, p.code"));
+  std::unique_ptr<DataSet> newProductSet() override {
+    return selectDataSet(db(), productColumns(), newSql());
+  }
+  std::unique_ptr<DataSet> campaignProductSet() override {
+    return selectDataSet(db(), productColumns(), campaignSql());
   }
 
   std::optional<ProductInfo> product(int productId) override {
@@ -754,15 +836,23 @@ class SqliteStore final : public Store {
   }
 
   // ---- cart ----
+  static QString cartSql() {
+    return QStringLiteral("FROM cart_lines l JOIN products p ON p.id = l.product_id "
+                          "JOIN accounts a ON a.id = l.account_id "
+                          "LEFT JOIN users u ON u.id = l.user_id "
+                          "WHERE l.account_id = ? ORDER BY l.id");
+  }
+
   Table cartLines(int accountId) override {
-    Table t = selectTable(db(), lineColumns(LineKind::Cart),
-                          QStringLiteral("FROM cart_lines l JOIN products p ON p.id = l.product_id "
-                                         "JOIN accounts a ON a.id = l.account_id "
-                                         "LEFT JOIN users u ON u.id = l.user_id "
-                                         "WHERE l.account_id = ? ORDER BY l.id"),
-                          {accountId});
+    Table t = selectTable(db(), lineColumns(LineKind::Cart), cartSql(), {accountId});
     fillRatesText(t);
     return t;
+  }
+
+  std::unique_ptr<DataSet> cartLineSet(int accountId) override {
+    auto ds = selectDataSet(db(), lineColumns(LineKind::Cart), cartSql(), {accountId});
+    fillRatesText(*ds);
+    return ds;
   }
 
   std::optional<CartLine> cartLine(int lineId) override {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "dataset.h"
 #include "rules/rules.h"
 #include "store/table.h"
 
@@ -265,6 +266,12 @@ class Store {
   virtual Table searchProducts(const QString& folded, const QString& compact, int limit) = 0;
   virtual Table newProducts() = 0;
   virtual Table campaignProducts() = 0;
+  // The same lists as the datasets the operations send, read straight into
+  // them: the same columns and values as the tables above.
+  virtual std::unique_ptr<DataSet> searchProductSet(const QString& folded, const QString& compact,
+                                                    int limit) = 0;
+  virtual std::unique_ptr<DataSet> newProductSet() = 0;
+  virtual std::unique_ptr<DataSet> campaignProductSet() = 0;
   virtual std::optional<ProductInfo> product(int productId) = 0;
   virtual std::optional<Picture> productPicture(int productId) = 0;
   // Product picture for a product number, else a banner picture by its
@@ -274,6 +281,8 @@ class Store {
 
   // ---- Cart ----
   virtual Table cartLines(int accountId) = 0;
+  // The cart as the dataset SepetVer2 sends; the same as cartLines.
+  virtual std::unique_ptr<DataSet> cartLineSet(int accountId) = 0;
   virtual std::optional<CartLine> cartLine(int lineId) = 0;
   virtual int addCartLine(const CartLine& line, int userId, int campaign) = 0;
   virtual bool updateCartLine(const CartLine& line, int userId) = 0;

@@ -13,6 +13,34 @@ TEST(Rules, YuvarlaRoundsHalvesAwayFromZero) {
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(yuvarla(c.in), c.out) << c.in;
 }
 
+// Amounts of three and of five decimals, both signs, against the rounding
+// done on their decimal digits: the third decimal decides, halves go away
+// from zero. Values that lie exactly half-way at the fifteenth digit, whose
+// digits the two ways of formatting may round apart, come at the end.
+TEST(Rules, YuvarlaAgreesWithTheDecimalDigitsOverASweep) {
+  int wrong = 0;
+  for (qint64 k = 0; k < 2000000 && wrong < 5; ++k) {
+    const double three = double(k) / 1000.0;
+    const double expected3 = double((k + 5) / 10) / 100.0;
+    if (yuvarla(three) != expected3 || yuvarla(-three) != -expected3) {
+      ADD_FAILURE() << k << "/1000 gave " << yuvarla(three);
+      ++wrong;
+    }
+    const double five = double(k) / 100000.0;
+    const double expected5 = double(k / 1000 + ((k / 100) % 10 >= 5 ? 1 : 0)) / 100.0;
+    if (yuvarla(five) != expected5) {
+      ADD_FAILURE() << k << "/100000 gave " << yuvarla(five);
+      ++wrong;
+    }
+  }
+  struct Case {
+    double in, out;
+  } ties[] = {{1.000030517578125, 1.0},      // 1 + 2^-15: fifteen decimals, ends in 5
+              {12.00006103515625, 12.0},      // 12 + 2^-14: fourteen decimals
+              {99999999999.995, 100000000000.0}, {123456789012.345, 123456789012.35}};
+  for (const Case& c : ties) EXPECT_DOUBLE_EQ(yuvarla(c.in), c.out) << c.in;
+}
+
 TEST(Rules, FoldTextGivesPlainCapitals) {
   EXPECT_EQ(foldText(QStringLiteral("şaft ığdır İçöü")), QStringLiteral("SAFT IGDIR ICOU"));
   EXPECT_EQ(foldText(QStringLiteral("Fren Balatası")), QStringLiteral("FREN BALATASI"));
