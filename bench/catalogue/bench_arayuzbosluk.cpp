@@ -93,6 +93,7 @@ struct Bench : server::test::ServerHarness {
         }) {
     auto c = connect();
     const auto bayi = login(*c, user(3));
+    const server::test::Olarak olarak(*methods, *bayi);  // the methods called straight, as the dealer
     g_stok = repeated(*methods->StokAraGetir(QStringLiteral("FIL"), bayi.get()), kStokSatiri,
                       u"STOK_STOKNO");
     // The account's cart with a line at least, repeated to 1,000 lines.
@@ -104,6 +105,7 @@ struct Bench : server::test::ServerHarness {
     oturum.bagc().setHostName(QStringLiteral("127.0.0.1"));
     oturum.bagc().setPort(rpc.port());
     oturum.sbilgi().Kopyala(*bayi);
+    server::test::kimlikVer(oturum.bagc(), *bayi);
     form = std::make_unique<TForm1>(oturum);
     form->sayfaEkle(&baska, {QStringLiteral("baska"), QStringLiteral("Başka"), 0, {}});
     stok = std::make_unique<StokListesi>(*form, oturum);

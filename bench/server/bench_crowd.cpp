@@ -63,7 +63,7 @@ Result run(const server::test::ServerHarness& h,
       Result own;
       const TSonucBilgisi& b = *dealers[size_t(i) % dealers.size()];
       try {
-        auto c = h.connect();
+        auto c = h.connect(b);
         TServerMethods1Client p(c.get());
         for (int n = i; !stop; ++n) {
           const auto t0 = Clock::now();

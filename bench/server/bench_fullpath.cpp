@@ -23,6 +23,7 @@
 #include "datapacket.h"
 #include "dataset.h"
 #include "netsocket.h"
+#include "harness.h"
 #include "ops/registration.h"
 #include "proxim.h"
 
@@ -41,6 +42,7 @@ struct Catalogue {
   std::unique_ptr<TServerMethods1> methods;
   RpcServer rpc;
   std::unique_ptr<TSonucBilgisi> dealer;
+  DemoUser dealerUser;
   QByteArray packet;  // the server's answer, for the raw transfer's size
 
   Catalogue() {
@@ -56,9 +58,11 @@ struct Catalogue {
     rpc.listen(QStringLiteral("127.0.0.1"), 0);
     for (const DemoUser& u : users)
       if (u.customerType == 3) {
-        dealer = methods->BuyukGetir(u.identity);
+        dealerUser = u;
         break;
       }
+    const test::Olarak olarak(*methods, dealerUser);
+    dealer = methods->BuyukGetir(dealerUser.identity);
     packet = encodeDataPacket(*methods->StokAraGetir(kText, dealer.get()));
   }
   std::unique_ptr<TSonucBilgisi> copy() const {
@@ -71,6 +75,7 @@ struct Catalogue {
     c->setHostName(QStringLiteral("127.0.0.1"));
     c->setPort(rpc.port());
     c->setReadTimeout(60000);
+    c->setCredentials(dealerUser.identity, dealerUser.login, dealerUser.password);
     c->open();
     return c;
   }
@@ -137,12 +142,14 @@ void ServerQuery(benchmark::State& state) {
 void ServerOperation(benchmark::State& state) {
   Catalogue& k = catalogue();
   qint64 rows = 0;
+  const test::Olarak olarak(*k.methods, k.dealerUser);
   for (auto _ : state) rows = k.methods->StokAraGetir(kText, k.dealer.get())->rowCount();
   rowsPerSecond(state, rows);
 }
 
 void Encode(benchmark::State& state) {
   Catalogue& k = catalogue();
+  const test::Olarak olarak(*k.methods, k.dealerUser);
   const auto ds = k.methods->StokAraGetir(kText, k.dealer.get());
   const double t0 = now();
   for (auto _ : state) benchmark::DoNotOptimize(encodeDataPacket(*ds));

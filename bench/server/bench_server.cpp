@@ -53,7 +53,7 @@ Bench& bench() {
 // One connection per benchmark thread, kept for the run.
 Connection& threadConnection() {
   thread_local std::unique_ptr<Connection> c;
-  if (!c) c = bench().connect();
+  if (!c) c = bench().connect(bench().user(3));
   return *c;
 }
 
