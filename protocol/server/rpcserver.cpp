@@ -249,7 +249,6 @@ bool RpcServer::handshake(NetSocket& s, Peer& peer) {
               timeout_);
     return false;
   }
-  peer.address = s.peerAddress();
   peer.workstation = hello.workstation;
   peer.user = hello.user;
   if (authenticator_) peer.session = authenticator_(hello, peer.address);
@@ -259,9 +258,10 @@ bool RpcServer::handshake(NetSocket& s, Peer& peer) {
 
 void RpcServer::serve(const std::shared_ptr<Worker>& w) {
   NetSocket& s = w->socket;
-  ConnectionLog clog(log_, w->id, s.peerAddress());
+  Peer peer;
+  peer.address = s.peerAddress();
+  ConnectionLog clog(log_, w->id, peer.address);
   try {
-    Peer peer;
     if ((!tls_ || s.tlsKabul(*tls_, timeout_)) && handshake(s, peer)) {
       clog.setUser(peer.user);  // as the hello named it; its password is never kept
       QByteArray payload;

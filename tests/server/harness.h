@@ -50,35 +50,26 @@ struct ServerHarness {
     rpc.listen(QStringLiteral("127.0.0.1"), 0);
   }
 
-  // A connection that has said no user: only BuyukGetir answers on it.
-  std::unique_ptr<Connection> connect() const {
+  // An open connection whose hello says this identity, name and password.
+  std::unique_ptr<Connection> connectAs(const QString& kimlik, const QString& ad,
+                                        const QString& sifre) const {
     auto c = std::make_unique<Connection>();
     c->setHostName(QStringLiteral("127.0.0.1"));
     c->setPort(rpc.port());
     c->setReadTimeout(20000);
+    c->setCredentials(kimlik, ad, sifre);
     c->open();
     return c;
   }
+  // A connection that has said no user: only BuyukGetir answers on it.
+  std::unique_ptr<Connection> connect() const { return connectAs({}, {}, {}); }
   // A connection of the user's workstation, with the user's name and password.
   std::unique_ptr<Connection> connect(const DemoUser& u) const {
-    auto c = std::make_unique<Connection>();
-    c->setHostName(QStringLiteral("127.0.0.1"));
-    c->setPort(rpc.port());
-    c->setReadTimeout(20000);
-    c->setCredentials(u.identity, u.login, u.password);
-    c->open();
-    return c;
+    return connectAs(u.identity, u.login, u.password);
   }
-
   // A connection that speaks as the record's user (kimlikVer).
   std::unique_ptr<Connection> connect(const TSonucBilgisi& bilgi) const {
-    auto c = std::make_unique<Connection>();
-    c->setHostName(QStringLiteral("127.0.0.1"));
-    c->setPort(rpc.port());
-    c->setReadTimeout(20000);
-    c->setCredentials(bilgi.BILGISAYARID(), bilgi.ADI(), bilgi.SIFRE());
-    c->open();
-    return c;
+    return connectAs(bilgi.BILGISAYARID(), bilgi.ADI(), bilgi.SIFRE());
   }
 
   // The methods called straight from a test's thread, as the connection of
@@ -137,12 +128,7 @@ class Kullanicilar {
     auto it = kisiler_.find(anahtar);
     if (it == kisiler_.end()) {
       Kisi k;
-      k.conn = std::make_unique<Connection>();
-      k.conn->setHostName(QStringLiteral("127.0.0.1"));
-      k.conn->setPort(h_.rpc.port());
-      k.conn->setReadTimeout(20000);
-      k.conn->setCredentials(kimlik, ad, sifre);
-      k.conn->open();
+      k.conn = h_.connectAs(kimlik, ad, sifre);
       k.proxy = std::make_unique<TServerMethods1Client>(k.conn.get());
       it = kisiler_.emplace(anahtar, std::move(k)).first;
     }

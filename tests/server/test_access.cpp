@@ -124,12 +124,7 @@ class Access : public ::testing::Test {
       case Kimliksiz: kim.login.clear(), kim.password.clear(); break;
       case YanlisSifre: kim.password += QStringLiteral("x"); break;
     }
-    a.baglanti = std::make_unique<Connection>();
-    a.baglanti->setHostName(QStringLiteral("127.0.0.1"));
-    a.baglanti->setPort(h->rpc.port());
-    a.baglanti->setReadTimeout(20000);
-    a.baglanti->setCredentials(kim.identity, kim.login, kim.password);
-    a.baglanti->open();
+    a.baglanti = h->connectAs(kim.identity, kim.login, kim.password);
     a.proxy = std::make_unique<TServerMethods1Client>(a.baglanti.get());
     // The record: the role's own as the server gives it, or (without a
     // proven user) the owner's, whole, as if it had been taken from him.
@@ -459,12 +454,8 @@ TEST_F(Access, TheLoginRecordKeepsThePasswordFromOthers) {
       {"another user's", baska.login, baska.password, false},
   };
   for (const auto& d : durumlar) {
-    Connection c;
-    c.setHostName(QStringLiteral("127.0.0.1"));
-    c.setPort(h->rpc.port());
-    c.setCredentials(u.identity, d.ad, d.sifre);
-    c.open();
-    TServerMethods1Client p(&c);
+    const auto c = h->connectAs(u.identity, d.ad, d.sifre);
+    TServerMethods1Client p(c.get());
     const TSonucBilgisi* k = p.BuyukGetir(u.identity);
     ASSERT_TRUE(k) << d.ne;
     EXPECT_TRUE(k->Varmi()) << d.ne;
@@ -500,15 +491,23 @@ TEST(AccessThrottle, ManyWrongLoginsSlowDownButLockNothing) {
   RpcServer rpc;
   registerOperations(rpc, m);
   rpc.listen(QStringLiteral("127.0.0.1"), 0);
-  const auto dene = [&](const QString& kimlik, const QString& sifre) {
-    Connection c;
-    c.setHostName(QStringLiteral("127.0.0.1"));
-    c.setPort(rpc.port());
-    c.setCredentials(kimlik, u.login, sifre);
+  // A connection of the user's name with this identity and password, and
+  // how long its opening (the hello's answer) took.
+  const auto baglan = [&](const QString& kimlik, const QString& sifre,
+                          std::chrono::steady_clock::duration* sure = nullptr) {
+    auto c = std::make_unique<Connection>();
+    c->setHostName(QStringLiteral("127.0.0.1"));
+    c->setPort(rpc.port());
+    c->setCredentials(kimlik, u.login, sifre);
     const auto bas = std::chrono::steady_clock::now();
-    c.open();
-    const auto sure = std::chrono::steady_clock::now() - bas;
-    TServerMethods1Client p(&c);
+    c->open();
+    if (sure) *sure = std::chrono::steady_clock::now() - bas;
+    return c;
+  };
+  const auto dene = [&](const QString& kimlik, const QString& sifre) {
+    std::chrono::steady_clock::duration sure{};
+    const auto c = baglan(kimlik, sifre, &sure);
+    TServerMethods1Client p(c.get());
     return std::pair{p.BuyukGetir(u.identity)->SIFRE(), sure};
   };
   // The first five are answered at once, the sixth waits at least the first wait.
@@ -525,12 +524,8 @@ TEST(AccessThrottle, ManyWrongLoginsSlowDownButLockNothing) {
   for (int t = 0; t < 4; ++t)
     saldirganlar.emplace_back([&, t] {
       for (int i = 0; i < 250; ++i) {
-        Connection c;
-        c.setHostName(QStringLiteral("127.0.0.1"));
-        c.setPort(rpc.port());
-        c.setCredentials(QStringLiteral("SAHTE-%1-%2").arg(t).arg(i), u.login, QStringLiteral("x"));
-        c.open();
-        TServerMethods1Client p(&c);
+        const auto c = baglan(QStringLiteral("SAHTE-%1-%2").arg(t).arg(i), QStringLiteral("x"));
+        TServerMethods1Client p(c.get());
         if (p.BuyukGetir(u.identity)->SIFRE().isEmpty()) ++bitti;
       }
     });
@@ -538,12 +533,8 @@ TEST(AccessThrottle, ManyWrongLoginsSlowDownButLockNothing) {
   for (int i = 0; i < 5; ++i) {
     const auto [sifre, gecen] = dene(u.identity, u.password);
     EXPECT_EQ(sifre, u.password);
-    Connection c;
-    c.setHostName(QStringLiteral("127.0.0.1"));
-    c.setPort(rpc.port());
-    c.setCredentials(u.identity, u.login, u.password);
-    c.open();
-    EXPECT_GT(fromPacket(TServerMethods1Client(&c).SepetVer2(u.accountId))->fieldCount(), 0);
+    const auto c = baglan(u.identity, u.password);
+    EXPECT_GT(fromPacket(TServerMethods1Client(c.get()).SepetVer2(u.accountId))->fieldCount(), 0);
   }
   for (auto& t : saldirganlar) t.join();
   EXPECT_EQ(bitti, 1000);
