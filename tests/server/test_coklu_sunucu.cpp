@@ -1,0 +1,578 @@
+// Several vlm-server processes on one database: what one of them changes the
+// other shows at once; an account's marked lines become one order however
+// many calls race for them through both; one process killed in the middle of
+// fifty clients' cart and order traffic leaves the clients of the other
+// working and no order lost, doubled or half-written.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <latch>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "error.h"
+#include "harness.h"
+
+using namespace vlm;
+using namespace vlm::server;
+using namespace vlm::server::test;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Quantities of the cart lines these tests add start here: each names the
+// line it was added as (the fixture's own lines hold small quantities).
+constexpr int kIlkMiktar = 20000;
+
+// The database the processes share, filled with the fixture by the test
+// itself, which so knows the demo users' passwords.
+struct OrtakVeritabani {
+  QTemporaryDir dir;
+  QString hedef;  // what --db is given
+  std::unique_ptr<Store> store;
+  QList<DemoUser> users;
+
+  OrtakVeritabani() {
+    hedef = dir.filePath(QStringLiteral("ortak.db"));
+    store = openSqliteStore(hedef);
+    users = generateDemo(*store, DemoOptions::fixture());
+  }
+
+  QList<DemoUser> bayiler() const {
+    QList<DemoUser> l;
+    for (const DemoUser& u : users)
+      if (u.customerType == 3 || u.customerType == 4) l << u;
+    return l;
+  }
+  const DemoUser& bayi() const {
+    for (const DemoUser& u : users)
+      if (u.customerType == 3) return u;
+    throw std::runtime_error("no dealer");
+  }
+
+  // A connection of this thread for the checks, straight to the database.
+  QSqlDatabase sorgu() {
+    const QString ad = QStringLiteral("denetim-%1").arg(quintptr(this));
+    if (QSqlDatabase::contains(ad)) return QSqlDatabase::database(ad);
+    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ad);
+    d.setDatabaseName(hedef);
+    d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    if (!d.open()) throw std::runtime_error(d.lastError().text().toStdString());
+    return d;
+  }
+  ~OrtakVeritabani() {
+    const QString ad = QStringLiteral("denetim-%1").arg(quintptr(this));
+    if (QSqlDatabase::contains(ad)) {
+      QSqlDatabase::database(ad).close();
+      QSqlDatabase::removeDatabase(ad);
+    }
+  }
+};
+
+// Rows of a query as lists of values.
+QList<QVariantList> sorgula(QSqlDatabase d, const QString& sql) {
+  QSqlQuery q(d);
+  if (!q.exec(sql)) throw std::runtime_error(QString(sql + ": " + q.lastError().text()).toStdString());
+  QList<QVariantList> rows;
+  while (q.next()) {
+    QVariantList r;
+    for (int i = 0; i < q.record().count(); ++i) r << q.value(i);
+    rows << r;
+  }
+  return rows;
+}
+
+// One vlm-server process on a free loopback port, its log in a file.
+class SunucuSureci {
+ public:
+  SunucuSureci(const QString& db, const QString& gunluk) {
+    p_.setStandardErrorFile(gunluk);
+    p_.start(QStringLiteral(VLM_SERVER_EXE),
+             {"--db", db, "--no-demo", "--listen", "127.0.0.1", "--port", "0", "--web-port", "0",
+              "--log-level", "warning"});
+    if (!p_.waitForStarted()) throw std::runtime_error("vlm-server did not start");
+    QString cikti;
+    while (!cikti.contains(QStringLiteral("Web:")) && p_.waitForReadyRead(30000))
+      cikti += QString::fromUtf8(p_.readAllStandardOutput());
+    port_ = cikti.section(QStringLiteral("Uygulama sunucusu: 127.0.0.1:"), 1)
+                .section('\n', 0, 0)
+                .toInt();
+    if (port_ <= 0) throw std::runtime_error("no port in: " + cikti.toStdString());
+  }
+  ~SunucuSureci() {
+    if (p_.state() == QProcess::NotRunning) return;
+    p_.terminate();
+    if (!p_.waitForFinished(30000)) p_.kill();
+    p_.waitForFinished(10000);
+  }
+  int port() const { return port_; }
+  // SIGKILL: no chance to finish anything.
+  void oldur() {
+    p_.kill();
+    p_.waitForFinished(10000);
+  }
+  bool calisiyor() const { return p_.state() == QProcess::Running; }
+
+ private:
+  QProcess p_;
+  int port_ = 0;
+};
+
+// A client as the program is: one connection whose hello names the user,
+// the login record it got, the proxy.
+struct Istemci {
+  std::unique_ptr<Connection> baglanti;
+  std::unique_ptr<TServerMethods1Client> vekil;
+  std::unique_ptr<TSonucBilgisi> kayit;
+
+  Istemci(int port, const DemoUser& u) {
+    baglanti = std::make_unique<Connection>();
+    baglanti->setHostName(QStringLiteral("127.0.0.1"));
+    baglanti->setPort(port);
+    baglanti->setReadTimeout(30000);
+    baglanti->setCredentials(u.identity, u.login, u.password);
+    baglanti->open();
+    vekil = std::make_unique<TServerMethods1Client>(baglanti.get());
+    kayit = copy(*vekil->BuyukGetir(u.identity));
+    if (kayit->SIFRE() != u.password) throw std::runtime_error("login refused");
+  }
+  TServerMethods1Client* operator->() const { return vekil.get(); }
+  std::unique_ptr<TSonucBilgisi> bilgi() const { return copy(*kayit); }
+  int hesap() const { return kayit->CARINO(); }
+
+  int sepeteEkle(int urun, int miktar) {
+    return vekil->SepetEkle2(bilgi(), hesap(), urun, QString(), QString(), miktar, 20, 0, 0,
+                             kayit->Sirano(), 0, 0, 0, 0);
+  }
+  std::unique_ptr<DataSet> sepet() { return fromPacket(vekil->SepetVer2(hesap())); }
+  // The cart line added with this quantity, 0 when the cart has none.
+  int satir(int miktar) {
+    auto s = sepet();
+    for (int r = 0; r < s->rowCount(); ++r)
+      if (std::lround(s->floatValue(r, s->fieldIndex(u"MIKTAR"))) == miktar)
+        return s->intValue(r, s->fieldIndex(u"SIRANO"));
+    return 0;
+  }
+};
+
+// The ids an order needs: a delivery mode, a cargo type, one of its companies.
+struct SiparisSecimi {
+  int teslim = 0, kargo = 0, firma = 0;
+};
+SiparisSecimi siparisSecimi(Istemci& c) {
+  SiparisSecimi s;
+  auto t = fromReader(c->TeslimVer());
+  s.teslim = t->intValue(0, t->fieldIndex(u"ID"));
+  auto k = fromReader(c->KargoVer());
+  s.kargo = k->intValue(0, k->fieldIndex(u"ID"));
+  auto f = fromReader(c->KargolarVer(s.kargo));
+  s.firma = f->intValue(0, f->fieldIndex(u"SIRANO"));
+  return s;
+}
+
+bool siparisVer(Istemci& c, const SiparisSecimi& s, const QString& not_) {
+  return c->SiparisKaydet(c.bilgi(), c.hesap(), s.teslim, s.kargo, not_, c.kayit->Sirano(),
+                          s.firma);
+}
+
+// What the database holds of the orders and of the lines these tests added.
+struct Durum {
+  struct Siparis {
+    int id = 0, hesap = 0, satirSayisi = 0;
+  };
+  std::map<QString, QList<Siparis>> notla;  // orders by their note
+  QList<int> satirsizSiparisler;             // orders without a line
+  int sahipsizSatirlar = 0;                  // order lines without their order
+  // Each added line by its quantity: where it is (the order, 0 in the cart)
+  // and the account that holds it.
+  std::map<int, QList<std::pair<int, int>>> satirlar;
+
+  explicit Durum(QSqlDatabase d) {
+    for (const QVariantList& r :
+         sorgula(d, QStringLiteral("SELECT o.id, o.account_id, o.customer_note, COUNT(l.id) "
+                                          "FROM orders o LEFT JOIN order_lines l ON l.order_id = "
+                                          "o.id GROUP BY o.id, o.account_id, o.customer_note"))) {
+      const Siparis s{r[0].toInt(), r[1].toInt(), r[3].toInt()};
+      notla[r[2].toString()] << s;
+      if (s.satirSayisi == 0) satirsizSiparisler << s.id;
+    }
+    sahipsizSatirlar = sorgula(d, QStringLiteral("SELECT COUNT(*) FROM order_lines l LEFT "
+                                                        "JOIN orders o ON o.id = l.order_id WHERE "
+                                                        "o.id IS NULL"))[0][0]
+                           .toInt();
+    for (const QVariantList& r : sorgula(
+             d, QStringLiteral("SELECT l.quantity, l.order_id, o.account_id FROM order_lines l "
+                               "JOIN orders o ON o.id = l.order_id WHERE l.quantity >= %1 "
+                               "UNION ALL SELECT quantity, 0, account_id FROM cart_lines "
+                               "WHERE quantity >= %1")
+                    .arg(kIlkMiktar)))
+      satirlar[int(std::lround(r[0].toDouble()))] << std::pair{r[1].toInt(), r[2].toInt()};
+  }
+  int kacSiparis(const QString& not_) const {
+    const auto it = notla.find(not_);
+    return it == notla.end() ? 0 : int(it->second.size());
+  }
+};
+
+}  // namespace
+
+// Writes through one process, each read through the other at once, in both
+// directions: nothing a process keeps of its own can show an older state.
+TEST(CokluSunucu, WhatOneProcessChangesTheOtherShowsAtOnce) {
+  OrtakVeritabani db;
+  QTemporaryDir gunluk;
+  SunucuSureci a(db.hedef, gunluk.filePath("a.log")), b(db.hedef, gunluk.filePath("b.log"));
+  const DemoUser& u = db.bayi();
+  Istemci ia(a.port(), u), ib(b.port(), u);
+  const SiparisSecimi secim = siparisSecimi(ia);
+  const int urun = sorgula(db.sorgu(), QStringLiteral("SELECT MIN(id) FROM products"))[0][0].toInt();
+  ASSERT_GT(urun, 0);
+
+  int satir = 0, siparisSatiri = 0;
+  auto sepetSatiri = [](Istemci& c, int sirano) -> std::optional<std::pair<int, int>> {
+    auto s = c.sepet();
+    for (int r = 0; r < s->rowCount(); ++r)
+      if (s->intValue(r, s->fieldIndex(u"SIRANO")) == sirano)
+        return std::pair{int(std::lround(s->floatValue(r, s->fieldIndex(u"MIKTAR")))),
+                         s->intValue(r, s->fieldIndex(u"SEC"))};
+    return std::nullopt;
+  };
+  auto bakiye = [](Istemci& c, int line) -> std::optional<double> {
+    auto t = fromReader(c->BakiyelerVer2(c.hesap()));
+    for (int r = 0; r < t->rowCount(); ++r)
+      if (t->intValue(r, t->fieldIndex(u"STOKHAR_NO")) == line)
+        return t->floatValue(r, t->fieldIndex(u"KALAN"));
+    return std::nullopt;
+  };
+  auto sepetSayaci = [](Istemci& c) {
+    auto t = fromReader(c->BalonGetir(c.bilgi()));
+    return t->intValue(0, t->fieldIndex(u"SEPET"));
+  };
+  const int sayacOnce = sepetSayaci(ia);
+
+  struct Adim {
+    const char* what;
+    std::function<void(Istemci& yazan)> yaz;
+    std::function<void(Istemci& okuyan)> gor;
+  };
+  const Adim adimlar[] = {
+      {"a cart line added",
+       [&](Istemci& c) {
+         ASSERT_EQ(c.sepeteEkle(urun, kIlkMiktar + 1), 1);
+         satir = c.satir(kIlkMiktar + 1);
+         ASSERT_GT(satir, 0);
+       },
+       [&](Istemci& c) {
+         EXPECT_EQ(sepetSatiri(c, satir), (std::pair{kIlkMiktar + 1, 0}));
+         EXPECT_EQ(sepetSayaci(c), sayacOnce + 1);
+       }},
+      {"its quantity changed",
+       [&](Istemci& c) {
+         ASSERT_EQ(c->SepetGuncelle2(c.bilgi(), c.hesap(), urun, QString(), QString(),
+                                     kIlkMiktar + 2, 20, 0, 0, c.kayit->Sirano(), satir, 0, 0, 0),
+                   1);
+       },
+       [&](Istemci& c) { EXPECT_EQ(sepetSatiri(c, satir), (std::pair{kIlkMiktar + 2, 0})); }},
+      {"marked", [&](Istemci& c) { c->SepetSecimGuncelle(satir, 1); },
+       [&](Istemci& c) { EXPECT_EQ(sepetSatiri(c, satir), (std::pair{kIlkMiktar + 2, 1})); }},
+      {"unmarked", [&](Istemci& c) { c->SepetSecimGuncelle(satir, 0); },
+       [&](Istemci& c) { EXPECT_EQ(sepetSatiri(c, satir), (std::pair{kIlkMiktar + 2, 0})); }},
+      {"another line added and deleted",
+       [&](Istemci& c) {
+         ASSERT_EQ(c.sepeteEkle(urun, kIlkMiktar + 3), 1);
+         ASSERT_EQ(c->SepetSatirSil(c.bilgi(), c.satir(kIlkMiktar + 3), QStringLiteral("x")), 1);
+       },
+       [&](Istemci& c) {
+         EXPECT_EQ(c.satir(kIlkMiktar + 3), 0);
+         EXPECT_EQ(sepetSayaci(c), sayacOnce + 1);
+       }},
+      {"the marked line ordered",
+       [&](Istemci& c) {
+         c->SepetSecimGuncelle(satir, 1);
+         ASSERT_TRUE(siparisVer(c, secim, QStringLiteral("görünür-1")));
+       },
+       [&](Istemci& c) {
+         EXPECT_EQ(sepetSatiri(c, satir), std::nullopt);
+         EXPECT_EQ(sepetSayaci(c), sayacOnce);
+         auto o = fromReader(c->OncekiSiparisler(c.hesap()));
+         ASSERT_GT(o->rowCount(), 0);  // newest first
+         EXPECT_EQ(o->stringValue(0, o->fieldIndex(u"VERENINNOTU")), QStringLiteral("görünür-1"));
+         auto l = fromReader(c->SiparisAyrintisi2(c.hesap(), o->intValue(0, o->fieldIndex(u"IDNO"))));
+         ASSERT_EQ(l->rowCount(), 1);
+         EXPECT_EQ(std::lround(l->floatValue(0, l->fieldIndex(u"MIKTAR"))), kIlkMiktar + 2);
+         siparisSatiri = l->intValue(0, l->fieldIndex(u"STOKHAR_NO"));
+         EXPECT_EQ(bakiye(c, siparisSatiri), double(kIlkMiktar + 2));
+       }},
+      {"its open balance lowered",
+       [&](Istemci& c) {
+         ASSERT_EQ(c->BakiyeDegistir(c.bilgi(), urun, 0, siparisSatiri, kIlkMiktar + 2, 5,
+                                     QString()),
+                   1);
+       },
+       [&](Istemci& c) { EXPECT_EQ(bakiye(c, siparisSatiri), 5.0); }},
+      {"its open balance deleted",
+       [&](Istemci& c) {
+         ASSERT_EQ(c->BakiyeDuzenle(c.bilgi(), urun, 0, siparisSatiri, kIlkMiktar + 2, 5,
+                                    QString()),
+                   1);
+       },
+       [&](Istemci& c) {
+         EXPECT_EQ(bakiye(c, siparisSatiri), std::nullopt);
+         // Deleted through the other process: not deleted again, not reopened.
+         EXPECT_EQ(c->BakiyeDegistir(c.bilgi(), urun, 0, siparisSatiri, kIlkMiktar + 2, 3,
+                                     QString()),
+                   0);
+       }},
+      {"the scrolling text changed by the distributor",
+       [&](Istemci&) { db.store->setSetting(QStringLiteral("kayanyazi"), QStringLiteral("<b>yeni</b> duyuru")); },
+       [&](Istemci& c) { EXPECT_EQ(c->KayanYaziGetir(), QStringLiteral("<b>yeni</b> duyuru")); }},
+  };
+  bool yazanA = true;
+  for (const Adim& adim : adimlar) {
+    SCOPED_TRACE(std::string(adim.what) + (yazanA ? ", written through A" : ", written through B"));
+    adim.yaz(yazanA ? ia : ib);
+    if (HasFatalFailure()) return;
+    adim.gor(yazanA ? ib : ia);
+    yazanA = !yazanA;
+  }
+}
+
+// Calls racing for the same account's marked lines through both processes:
+// one of them gets the order, with every marked line; the others are told
+// there was nothing to order.
+TEST(CokluSunucu, RacingOrdersOfOneAccountMakeOneOrder) {
+  OrtakVeritabani db;
+  QTemporaryDir gunluk;
+  SunucuSureci a(db.hedef, gunluk.filePath("a.log")), b(db.hedef, gunluk.filePath("b.log"));
+  const DemoUser& u = db.bayi();
+  constexpr int kYarisan = 8, kTur = 12, kSatir = 3;
+  std::vector<std::unique_ptr<Istemci>> istemciler;
+  for (int k = 0; k < kYarisan; ++k)
+    istemciler.push_back(std::make_unique<Istemci>(k % 2 == 0 ? a.port() : b.port(), u));
+  const SiparisSecimi secim = siparisSecimi(*istemciler[0]);
+  const int urun =
+      sorgula(db.sorgu(), QStringLiteral("SELECT MIN(id) FROM products"))[0][0].toInt();
+
+  for (int tur = 0; tur < kTur; ++tur) {
+    SCOPED_TRACE(tur);
+    std::set<int> miktarlar;
+    for (int s = 0; s < kSatir; ++s) {
+      const int miktar = kIlkMiktar + tur * 10 + s;
+      ASSERT_EQ(istemciler[0]->sepeteEkle(urun, miktar), 1);  // through A
+      istemciler[1]->operator->()->SepetSecimGuncelle(istemciler[1]->satir(miktar), 1);  // B
+      miktarlar.insert(miktar);
+    }
+    std::latch basla(kYarisan);
+    std::atomic<int> alan{0}, hata{0};
+    std::vector<std::thread> isler;
+    for (int k = 0; k < kYarisan; ++k)
+      isler.emplace_back([&, k] {
+        basla.arrive_and_wait();
+        try {
+          if (siparisVer(*istemciler[k], secim, QStringLiteral("yarış-%1-%2").arg(tur).arg(k)))
+            ++alan;
+        } catch (const std::exception&) {
+          ++hata;
+        }
+      });
+    for (auto& t : isler) t.join();
+    EXPECT_EQ(hata, 0);
+    EXPECT_EQ(alan, 1);
+
+    const Durum d(db.sorgu());
+    int siparisler = 0;
+    for (int k = 0; k < kYarisan; ++k)
+      siparisler += d.kacSiparis(QStringLiteral("yarış-%1-%2").arg(tur).arg(k));
+    EXPECT_EQ(siparisler, 1);
+    std::set<int> siparisinki;
+    for (int miktar : miktarlar) {
+      const auto it = d.satirlar.find(miktar);
+      ASSERT_NE(it, d.satirlar.end()) << miktar;
+      ASSERT_EQ(it->second.size(), 1) << "line " << miktar << " stored more than once";
+      EXPECT_NE(it->second[0].first, 0) << "line " << miktar << " left in the cart";
+      siparisinki.insert(it->second[0].first);
+    }
+    EXPECT_EQ(siparisinki.size(), 1u) << "the marked lines went into several orders";
+  }
+}
+
+// Fifty clients add cart lines, mark their own and order the account's
+// marked lines, half of them through each process; one process is killed
+// in the middle. The clients of the other never see a failure; those of the
+// killed one go over to the other (as a balancer would send them) and work
+// on. Afterwards every acknowledged line and order is in the database
+// exactly once, none is half-written, and what failed in flight is there
+// once or not at all.
+TEST(CokluSunucu, OneProcessKilledUnderLoadLosesNothing) {
+  OrtakVeritabani db;
+  QTemporaryDir gunluk;
+  SunucuSureci a(db.hedef, gunluk.filePath("a.log")), b(db.hedef, gunluk.filePath("b.log"));
+  const QList<DemoUser> bayiler = db.bayiler();
+  ASSERT_GE(bayiler.size(), 2);
+  QList<int> urunler;
+  for (const QVariantList& r :
+       sorgula(db.sorgu(), QStringLiteral("SELECT id FROM products ORDER BY id LIMIT 20")))
+    urunler << r[0].toInt();
+  SiparisSecimi secim;
+  {
+    Istemci ilk(b.port(), bayiler[0]);
+    secim = siparisSecimi(ilk);
+  }
+
+  constexpr int kIstemci = 50;
+  // What one client did, and what came of it.
+  struct Kayit {
+    bool aUzerinde = false;  // started on the process that is killed
+    int hesap = 0;
+    std::vector<int> eklenen, belirsizEklenen;  // acknowledged lines; failed in flight
+    std::vector<QString> onaylanan, reddedilen, belirsizSiparis;
+    int hatalar = 0, oldurulduktenSonraHata = 0;
+    std::atomic<int> islem{0};
+  };
+  std::vector<Kayit> kayitlar(kIstemci);
+  std::atomic<bool> dur{false}, olduruldu{false};
+  std::atomic<int> toplam{0}, aSiparisleri{0};
+  std::mutex m;
+  std::condition_variable cv;
+  std::vector<std::thread> isler;
+  for (int i = 0; i < kIstemci; ++i) {
+    kayitlar[size_t(i)].aUzerinde = i % 2 == 0;
+    isler.emplace_back([&, i] {
+      Kayit& k = kayitlar[size_t(i)];
+      const DemoUser& u = bayiler[i % bayiler.size()];
+      std::unique_ptr<Istemci> c;
+      try {
+        c = std::make_unique<Istemci>(k.aUzerinde ? a.port() : b.port(), u);
+      } catch (const std::exception&) {
+        ++k.hatalar;
+        return;
+      }
+      k.hesap = c->hesap();
+      for (int s = 0; !dur && kIlkMiktar + i + kIstemci * s <= 100000; ++s) {
+        const int miktar = kIlkMiktar + i + kIstemci * s;
+        const QString not_ = QStringLiteral("c%1-%2").arg(i).arg(s);
+        bool siparis = false;
+        try {
+          if (c->sepeteEkle(urunler[s % urunler.size()], miktar) != 1)
+            throw std::runtime_error("line refused");
+          k.eklenen.push_back(miktar);
+          if (s % 3 == 2) {
+            // This client's own lines marked, then whatever the account has marked ordered.
+            auto sepet = c->sepet();
+            for (int r = 0; r < sepet->rowCount(); ++r) {
+              const int q = int(std::lround(sepet->floatValue(r, sepet->fieldIndex(u"MIKTAR"))));
+              if (q >= kIlkMiktar && (q - kIlkMiktar) % kIstemci == i)
+                (*c)->SepetSecimGuncelle(sepet->intValue(r, sepet->fieldIndex(u"SIRANO")), 1);
+            }
+            siparis = true;
+            if (siparisVer(*c, secim, not_)) {
+              k.onaylanan.push_back(not_);
+              if (k.aUzerinde && !olduruldu) ++aSiparisleri;
+            } else {
+              k.reddedilen.push_back(not_);
+            }
+          }
+        } catch (const std::exception&) {
+          if (siparis)
+            k.belirsizSiparis.push_back(not_);
+          else if (k.eklenen.empty() || k.eklenen.back() != miktar)
+            k.belirsizEklenen.push_back(miktar);
+          ++k.hatalar;
+          if (olduruldu) ++k.oldurulduktenSonraHata;
+          // On again through the process that still serves.
+          try {
+            c = std::make_unique<Istemci>(b.port(), u);
+          } catch (const std::exception&) {
+            ++k.hatalar;
+          }
+        }
+        ++k.islem;
+        ++toplam;
+        cv.notify_all();
+      }
+    });
+  }
+
+  auto bekle = [&](const std::function<bool()>& kosul) {
+    std::unique_lock lock(m);
+    return cv.wait_for(lock, std::chrono::seconds(120), kosul);
+  };
+  // Traffic through both, orders acknowledged by the process to be killed.
+  EXPECT_TRUE(bekle([&] { return toplam >= 300 && aSiparisleri >= 5; }));
+  a.oldur();
+  olduruldu = true;
+  std::vector<int> oldurulurken;
+  for (const Kayit& k : kayitlar) oldurulurken.push_back(k.islem);
+  // Every client, wherever it started, gets on with a few more operations.
+  const bool devam = bekle([&] {
+    for (size_t i = 0; i < kayitlar.size(); ++i)
+      if (kayitlar[i].islem < oldurulurken[i] + 6) return false;
+    return true;
+  });
+  dur = true;
+  cv.notify_all();
+  for (auto& t : isler) t.join();
+  EXPECT_TRUE(devam) << "clients stopped making progress after the kill";
+  EXPECT_TRUE(b.calisiyor());
+
+  const Durum d(db.sorgu());
+  EXPECT_EQ(d.satirsizSiparisler, QList<int>()) << "orders without lines";
+  EXPECT_EQ(d.sahipsizSatirlar, 0) << "order lines without their order";
+  int onaylanan = 0, eklenen = 0, aHatalari = 0;
+  for (int i = 0; i < kIstemci; ++i) {
+    const Kayit& k = kayitlar[size_t(i)];
+    SCOPED_TRACE(QStringLiteral("client %1 (%2)").arg(i).arg(k.aUzerinde ? "A" : "B").toStdString());
+    if (k.aUzerinde)
+      aHatalari += k.hatalar;
+    else
+      EXPECT_EQ(k.hatalar, 0) << "a client of the process that kept running saw a failure";
+    EXPECT_LE(k.hatalar - k.oldurulduktenSonraHata, 1) << "more than the call in flight failed";
+    for (const QString& n : k.onaylanan) {
+      EXPECT_EQ(d.kacSiparis(n), 1) << n.toStdString();
+      for (const auto& s : d.notla.count(n) ? d.notla.at(n) : QList<Durum::Siparis>()) {
+        EXPECT_EQ(s.hesap, k.hesap);
+        EXPECT_GT(s.satirSayisi, 0);
+      }
+    }
+    for (const QString& n : k.reddedilen) EXPECT_EQ(d.kacSiparis(n), 0) << n.toStdString();
+    for (const QString& n : k.belirsizSiparis) EXPECT_LE(d.kacSiparis(n), 1) << n.toStdString();
+    for (int q : k.eklenen) {
+      const auto it = d.satirlar.find(q);
+      ASSERT_NE(it, d.satirlar.end()) << "acknowledged line " << q << " lost";
+      ASSERT_EQ(it->second.size(), 1) << "line " << q << " stored more than once";
+      EXPECT_EQ(it->second[0].second, k.hesap) << "line " << q << " on another account";
+    }
+    for (int q : k.belirsizEklenen) {
+      const auto it = d.satirlar.find(q);
+      EXPECT_LE(it == d.satirlar.end() ? 0 : it->second.size(), 1) << q;
+    }
+    onaylanan += int(k.onaylanan.size());
+    eklenen += int(k.eklenen.size());
+  }
+  // Nothing else was added: every line of these tests is one a client added.
+  for (const auto& [q, yerler] : d.satirlar) {
+    const int i = (q - kIlkMiktar) % kIstemci;
+    const Kayit& k = kayitlar[size_t(i)];
+    const bool bilinen = std::find(k.eklenen.begin(), k.eklenen.end(), q) != k.eklenen.end() ||
+                         std::find(k.belirsizEklenen.begin(), k.belirsizEklenen.end(), q) !=
+                             k.belirsizEklenen.end();
+    EXPECT_TRUE(bilinen) << "line " << q << " nobody added";
+  }
+  std::printf("lines acknowledged: %d, orders acknowledged: %d, failures on the killed "
+              "process: %d\n",
+              eklenen, onaylanan, aHatalari);
+  EXPECT_GT(onaylanan, 0);
+}
