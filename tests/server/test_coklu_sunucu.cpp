@@ -409,6 +409,179 @@ TEST(CokluSunucu, RacingOrdersOfOneAccountMakeOneOrder) {
   }
 }
 
+namespace {
+
+// Clients that add cart lines, mark their own and order the account's marked
+// lines, each on its own thread and connection, until stopped; what each was
+// told is kept to be held against the database afterwards.
+class Trafik {
+ public:
+  struct Kayit {
+    int port = 0;  // the process the client started on
+    int hesap = 0;
+    std::vector<int> eklenen, belirsizEklenen;  // lines acknowledged; failed in flight
+    std::vector<QString> onaylanan, reddedilen, belirsizSiparis;
+    QStringList hatalar;    // the failures' texts
+    int olaydanSonraHata = 0;
+    int sonBasariDizisi = 0;  // successful operations in a row at the end
+    Clock::duration enUzun{};
+    std::atomic<int> islem{0};
+    std::atomic<int> onayOlaydanOnce{0};
+  };
+
+  // `port(i)`: where client i connects; `yedek` (when set) where a client
+  // connects again after a failure, else it goes on with its connection.
+  Trafik(OrtakVeritabani& db, int istemci, std::function<int(int)> port,
+         std::function<int()> yedek)
+      : kayitlar_(size_t(istemci)) {
+    bayiler_ = db.bayiler();
+    for (const QVariantList& r :
+         sorgula(db.sorgu(), QStringLiteral("SELECT id FROM products ORDER BY id LIMIT 20")))
+      urunler_ << r[0].toInt();
+    {
+      Istemci ilk(port(0), bayiler_[0]);
+      secim_ = siparisSecimi(ilk);
+    }
+    for (int i = 0; i < istemci; ++i) {
+      kayitlar_[size_t(i)].port = port(i);
+      isler_.emplace_back([this, i, yedek] { calis(i, yedek); });
+    }
+  }
+  ~Trafik() { durdur(); }
+
+  // Waits (at most two minutes) until `kosul` holds; checked after every
+  // operation of any client.
+  bool bekle(const std::function<bool()>& kosul) {
+    std::unique_lock lock(m_);
+    return cv_.wait_for(lock, std::chrono::minutes(2), kosul);
+  }
+  // From now on failures count as after the event (a kill, a restart).
+  void olay() { olay_ = true; }
+  void durdur() {
+    dur_ = true;
+    for (auto& t : isler_)
+      if (t.joinable()) t.join();
+  }
+  int toplam() const { return toplam_; }
+  const std::vector<Kayit>& kayitlar() const { return kayitlar_; }
+  // Each client's operations so far.
+  std::vector<int> islemler() const {
+    std::vector<int> v;
+    for (const Kayit& k : kayitlar_) v.push_back(k.islem);
+    return v;
+  }
+
+  // Every acknowledged line and order in the database exactly once, on the
+  // client's account; refused orders and lines nobody added absent; what
+  // failed in flight once or not at all; no order half-written.
+  void denetle(const Durum& d) const {
+    EXPECT_EQ(d.satirsizSiparisler, QList<int>()) << "orders without lines";
+    EXPECT_EQ(d.sahipsizSatirlar, 0) << "order lines without their order";
+    int onaylanan = 0;
+    for (size_t i = 0; i < kayitlar_.size(); ++i) {
+      const Kayit& k = kayitlar_[i];
+      SCOPED_TRACE("client " + std::to_string(i));
+      for (const QString& n : k.onaylanan) {
+        ASSERT_EQ(d.kacSiparis(n), 1) << n.toStdString();
+        EXPECT_EQ(d.notla.at(n)[0].hesap, k.hesap);
+      }
+      for (const QString& n : k.reddedilen) EXPECT_EQ(d.kacSiparis(n), 0) << n.toStdString();
+      for (const QString& n : k.belirsizSiparis) EXPECT_LE(d.kacSiparis(n), 1) << n.toStdString();
+      for (int q : k.eklenen) {
+        const auto it = d.satirlar.find(q);
+        ASSERT_NE(it, d.satirlar.end()) << "acknowledged line " << q << " lost";
+        ASSERT_EQ(it->second.size(), 1) << "line " << q << " stored more than once";
+        EXPECT_EQ(it->second[0].second, k.hesap) << "line " << q << " on another account";
+      }
+      for (int q : k.belirsizEklenen) {
+        const auto it = d.satirlar.find(q);
+        EXPECT_LE(it == d.satirlar.end() ? 0 : it->second.size(), 1) << q;
+      }
+      onaylanan += int(k.onaylanan.size());
+    }
+    for (const auto& [q, yerler] : d.satirlar) {
+      const Kayit& k = kayitlar_[size_t((q - kIlkMiktar) % int(kayitlar_.size()))];
+      const auto icinde = [q](const std::vector<int>& v) {
+        return std::find(v.begin(), v.end(), q) != v.end();
+      };
+      EXPECT_TRUE(icinde(k.eklenen) || icinde(k.belirsizEklenen)) << "line " << q << " nobody added";
+    }
+    EXPECT_GT(onaylanan, 0);
+  }
+
+ private:
+  void calis(int i, const std::function<int()>& yedek) {
+    Kayit& k = kayitlar_[size_t(i)];
+    const int n = int(kayitlar_.size());
+    const DemoUser& u = bayiler_[i % bayiler_.size()];
+    std::unique_ptr<Istemci> c;
+    try {
+      c = std::make_unique<Istemci>(k.port, u);
+    } catch (const std::exception& e) {
+      k.hatalar << QString::fromUtf8(e.what());
+      return;
+    }
+    k.hesap = c->hesap();
+    for (int s = 0; !dur_ && kIlkMiktar + i + n * s <= 100000; ++s) {
+      const int miktar = kIlkMiktar + i + n * s;
+      const QString not_ = QStringLiteral("c%1-%2").arg(i).arg(s);
+      bool siparis = false;
+      const auto t0 = Clock::now();
+      try {
+        if (!c) c = std::make_unique<Istemci>(yedek(), u);
+        if (c->sepeteEkle(urunler_[s % urunler_.size()], miktar) != 1)
+          throw std::runtime_error("line refused");
+        k.eklenen.push_back(miktar);
+        if (s % 3 == 2) {
+          // This client's own lines marked, then whatever the account has marked ordered.
+          auto sepet = c->sepet();
+          for (int r = 0; r < sepet->rowCount(); ++r) {
+            const int q = int(std::lround(sepet->floatValue(r, sepet->fieldIndex(u"MIKTAR"))));
+            if (q >= kIlkMiktar && (q - kIlkMiktar) % n == i)
+              (*c)->SepetSecimGuncelle(sepet->intValue(r, sepet->fieldIndex(u"SIRANO")), 1);
+          }
+          siparis = true;
+          if (siparisVer(*c, secim_, not_)) {
+            k.onaylanan.push_back(not_);
+            if (!olay_) ++k.onayOlaydanOnce;
+          } else {
+            k.reddedilen.push_back(not_);
+          }
+        }
+        ++k.sonBasariDizisi;
+      } catch (const std::exception& e) {
+        if (siparis)
+          k.belirsizSiparis.push_back(not_);
+        else if (k.eklenen.empty() || k.eklenen.back() != miktar)
+          k.belirsizEklenen.push_back(miktar);
+        k.hatalar << QString::fromUtf8(e.what());
+        if (olay_) ++k.olaydanSonraHata;
+        k.sonBasariDizisi = 0;
+        if (yedek) c.reset();  // on again through another process
+      }
+      k.enUzun = std::max(k.enUzun, Clock::now() - t0);
+      {
+        std::lock_guard lock(m_);
+        ++k.islem;
+        ++toplam_;
+      }
+      cv_.notify_all();
+    }
+  }
+
+  QList<DemoUser> bayiler_;
+  QList<int> urunler_;
+  SiparisSecimi secim_;
+  std::vector<Kayit> kayitlar_;
+  std::vector<std::thread> isler_;
+  std::atomic<bool> dur_{false}, olay_{false};
+  std::atomic<int> toplam_{0};
+  mutable std::mutex m_;
+  std::condition_variable cv_;
+};
+
+}  // namespace
+
 // Fifty clients add cart lines, mark their own and order the account's
 // marked lines, half of them through each process; one process is killed
 // in the middle. The clients of the other never see a failure; those of the
@@ -420,159 +593,44 @@ TEST(CokluSunucu, OneProcessKilledUnderLoadLosesNothing) {
   OrtakVeritabani db;
   QTemporaryDir gunluk;
   SunucuSureci a(db.hedef, gunluk.filePath("a.log")), b(db.hedef, gunluk.filePath("b.log"));
-  const QList<DemoUser> bayiler = db.bayiler();
-  ASSERT_GE(bayiler.size(), 2);
-  QList<int> urunler;
-  for (const QVariantList& r :
-       sorgula(db.sorgu(), QStringLiteral("SELECT id FROM products ORDER BY id LIMIT 20")))
-    urunler << r[0].toInt();
-  SiparisSecimi secim;
-  {
-    Istemci ilk(b.port(), bayiler[0]);
-    secim = siparisSecimi(ilk);
-  }
-
-  constexpr int kIstemci = 50;
-  // What one client did, and what came of it.
-  struct Kayit {
-    bool aUzerinde = false;  // started on the process that is killed
-    int hesap = 0;
-    std::vector<int> eklenen, belirsizEklenen;  // acknowledged lines; failed in flight
-    std::vector<QString> onaylanan, reddedilen, belirsizSiparis;
-    int hatalar = 0, oldurulduktenSonraHata = 0;
-    std::atomic<int> islem{0};
-  };
-  std::vector<Kayit> kayitlar(kIstemci);
-  std::atomic<bool> dur{false}, olduruldu{false};
-  std::atomic<int> toplam{0}, aSiparisleri{0};
-  std::mutex m;
-  std::condition_variable cv;
-  std::vector<std::thread> isler;
-  for (int i = 0; i < kIstemci; ++i) {
-    kayitlar[size_t(i)].aUzerinde = i % 2 == 0;
-    isler.emplace_back([&, i] {
-      Kayit& k = kayitlar[size_t(i)];
-      const DemoUser& u = bayiler[i % bayiler.size()];
-      std::unique_ptr<Istemci> c;
-      try {
-        c = std::make_unique<Istemci>(k.aUzerinde ? a.port() : b.port(), u);
-      } catch (const std::exception&) {
-        ++k.hatalar;
-        return;
-      }
-      k.hesap = c->hesap();
-      for (int s = 0; !dur && kIlkMiktar + i + kIstemci * s <= 100000; ++s) {
-        const int miktar = kIlkMiktar + i + kIstemci * s;
-        const QString not_ = QStringLiteral("c%1-%2").arg(i).arg(s);
-        bool siparis = false;
-        try {
-          if (c->sepeteEkle(urunler[s % urunler.size()], miktar) != 1)
-            throw std::runtime_error("line refused");
-          k.eklenen.push_back(miktar);
-          if (s % 3 == 2) {
-            // This client's own lines marked, then whatever the account has marked ordered.
-            auto sepet = c->sepet();
-            for (int r = 0; r < sepet->rowCount(); ++r) {
-              const int q = int(std::lround(sepet->floatValue(r, sepet->fieldIndex(u"MIKTAR"))));
-              if (q >= kIlkMiktar && (q - kIlkMiktar) % kIstemci == i)
-                (*c)->SepetSecimGuncelle(sepet->intValue(r, sepet->fieldIndex(u"SIRANO")), 1);
-            }
-            siparis = true;
-            if (siparisVer(*c, secim, not_)) {
-              k.onaylanan.push_back(not_);
-              if (k.aUzerinde && !olduruldu) ++aSiparisleri;
-            } else {
-              k.reddedilen.push_back(not_);
-            }
-          }
-        } catch (const std::exception&) {
-          if (siparis)
-            k.belirsizSiparis.push_back(not_);
-          else if (k.eklenen.empty() || k.eklenen.back() != miktar)
-            k.belirsizEklenen.push_back(miktar);
-          ++k.hatalar;
-          if (olduruldu) ++k.oldurulduktenSonraHata;
-          // On again through the process that still serves.
-          try {
-            c = std::make_unique<Istemci>(b.port(), u);
-          } catch (const std::exception&) {
-            ++k.hatalar;
-          }
-        }
-        ++k.islem;
-        ++toplam;
-        cv.notify_all();
-      }
-    });
-  }
-
-  auto bekle = [&](const std::function<bool()>& kosul) {
-    std::unique_lock lock(m);
-    return cv.wait_for(lock, std::chrono::seconds(120), kosul);
-  };
+  ASSERT_GE(db.bayiler().size(), 2);
+  const int pa = a.port(), pb = b.port();
+  Trafik t(db, 50, [&](int i) { return i % 2 == 0 ? pa : pb; }, [pb] { return pb; });
   // Traffic through both, orders acknowledged by the process to be killed.
-  EXPECT_TRUE(bekle([&] { return toplam >= 300 && aSiparisleri >= 5; }));
+  const bool basladi = t.bekle([&] {
+    int aSiparisleri = 0;
+    for (const auto& k : t.kayitlar())
+      if (k.port == pa) aSiparisleri += k.onayOlaydanOnce;
+    return t.toplam() >= 300 && aSiparisleri >= 5;
+  });
   a.oldur();
-  olduruldu = true;
-  std::vector<int> oldurulurken;
-  for (const Kayit& k : kayitlar) oldurulurken.push_back(k.islem);
+  t.olay();
   // Every client, wherever it started, gets on with a few more operations.
-  const bool devam = bekle([&] {
-    for (size_t i = 0; i < kayitlar.size(); ++i)
-      if (kayitlar[i].islem < oldurulurken[i] + 6) return false;
+  const std::vector<int> oldurulurken = t.islemler();
+  const bool devam = t.bekle([&] {
+    const std::vector<int> simdi = t.islemler();
+    for (size_t i = 0; i < simdi.size(); ++i)
+      if (simdi[i] < oldurulurken[i] + 6) return false;
     return true;
   });
-  dur = true;
-  cv.notify_all();
-  for (auto& t : isler) t.join();
+  t.durdur();
+  EXPECT_TRUE(basladi) << "no traffic before the kill";
   EXPECT_TRUE(devam) << "clients stopped making progress after the kill";
   EXPECT_TRUE(b.calisiyor());
 
-  const Durum d(db.sorgu());
-  EXPECT_EQ(d.satirsizSiparisler, QList<int>()) << "orders without lines";
-  EXPECT_EQ(d.sahipsizSatirlar, 0) << "order lines without their order";
-  int onaylanan = 0, eklenen = 0, aHatalari = 0;
-  for (int i = 0; i < kIstemci; ++i) {
-    const Kayit& k = kayitlar[size_t(i)];
-    SCOPED_TRACE(QStringLiteral("client %1 (%2)").arg(i).arg(k.aUzerinde ? "A" : "B").toStdString());
-    if (k.aUzerinde)
-      aHatalari += k.hatalar;
-    else
-      EXPECT_EQ(k.hatalar, 0) << "a client of the process that kept running saw a failure";
-    EXPECT_LE(k.hatalar - k.oldurulduktenSonraHata, 1) << "more than the call in flight failed";
-    for (const QString& n : k.onaylanan) {
-      EXPECT_EQ(d.kacSiparis(n), 1) << n.toStdString();
-      for (const auto& s : d.notla.count(n) ? d.notla.at(n) : QList<Durum::Siparis>()) {
-        EXPECT_EQ(s.hesap, k.hesap);
-        EXPECT_GT(s.satirSayisi, 0);
-      }
+  int aHatalari = 0, onaylanan = 0;
+  for (const auto& k : t.kayitlar()) {
+    if (k.port == pa) {
+      aHatalari += int(k.hatalar.size());
+      // The call in flight failed, nothing after it.
+      EXPECT_LE(k.hatalar.size(), 1) << k.hatalar.join(" | ").toStdString();
+    } else {
+      EXPECT_EQ(k.hatalar, QStringList()) << "a client of the process that kept running failed";
     }
-    for (const QString& n : k.reddedilen) EXPECT_EQ(d.kacSiparis(n), 0) << n.toStdString();
-    for (const QString& n : k.belirsizSiparis) EXPECT_LE(d.kacSiparis(n), 1) << n.toStdString();
-    for (int q : k.eklenen) {
-      const auto it = d.satirlar.find(q);
-      ASSERT_NE(it, d.satirlar.end()) << "acknowledged line " << q << " lost";
-      ASSERT_EQ(it->second.size(), 1) << "line " << q << " stored more than once";
-      EXPECT_EQ(it->second[0].second, k.hesap) << "line " << q << " on another account";
-    }
-    for (int q : k.belirsizEklenen) {
-      const auto it = d.satirlar.find(q);
-      EXPECT_LE(it == d.satirlar.end() ? 0 : it->second.size(), 1) << q;
-    }
+    EXPECT_GE(k.sonBasariDizisi, 5);
     onaylanan += int(k.onaylanan.size());
-    eklenen += int(k.eklenen.size());
   }
-  // Nothing else was added: every line of these tests is one a client added.
-  for (const auto& [q, yerler] : d.satirlar) {
-    const int i = (q - kIlkMiktar) % kIstemci;
-    const Kayit& k = kayitlar[size_t(i)];
-    const bool bilinen = std::find(k.eklenen.begin(), k.eklenen.end(), q) != k.eklenen.end() ||
-                         std::find(k.belirsizEklenen.begin(), k.belirsizEklenen.end(), q) !=
-                             k.belirsizEklenen.end();
-    EXPECT_TRUE(bilinen) << "line " << q << " nobody added";
-  }
-  std::printf("lines acknowledged: %d, orders acknowledged: %d, failures on the killed "
-              "process: %d\n",
-              eklenen, onaylanan, aHatalari);
-  EXPECT_GT(onaylanan, 0);
+  t.denetle(Durum(db.sorgu()));
+  std::printf("operations: %d, orders acknowledged: %d, failures on the killed process: %d\n",
+              t.toplam(), onaylanan, aHatalari);
 }
