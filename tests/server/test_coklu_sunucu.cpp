@@ -5,12 +5,14 @@
 // working and no order lost, doubled or half-written.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -24,6 +26,8 @@
 
 #include "error.h"
 #include "harness.h"
+#include "store/dialect.h"
+#include "testdb.h"
 
 using namespace vlm;
 using namespace vlm::server;
@@ -38,17 +42,41 @@ using Clock = std::chrono::steady_clock;
 constexpr int kIlkMiktar = 20000;
 
 // The database the processes share, filled with the fixture by the test
-// itself, which so knows the demo users' passwords.
+// itself, which so knows the demo users' passwords: the test's database
+// (an SQLite file, or one on the PostgreSQL server the tests run on), or a
+// new one on a PostgreSQL server of the test's own.
 struct OrtakVeritabani {
   QTemporaryDir dir;
-  QString hedef;  // what --db is given
+  std::unique_ptr<TestDatabase> testDb;
+  QString pgSunucu, pgAdi;  // a database made here on `pgSunucu`
+  QString hedef;            // what --db is given
   std::unique_ptr<Store> store;
   QList<DemoUser> users;
 
-  OrtakVeritabani() {
-    hedef = dir.filePath(QStringLiteral("ortak.db"));
-    store = openSqliteStore(hedef);
-    users = generateDemo(*store, DemoOptions::fixture());
+  OrtakVeritabani()
+      : testDb(std::make_unique<TestDatabase>(dir.filePath(QStringLiteral("ortak.db")))) {
+    hedef = testDb->target();
+    doldur();
+  }
+  explicit OrtakVeritabani(const QString& sunucu) : pgSunucu(sunucu) {
+    static std::atomic<int> sira{0};
+    pgAdi = QStringLiteral("vlm_coklu_%1_%2").arg(QCoreApplication::applicationPid()).arg(++sira);
+    runOn(pgSunucu, QStringLiteral("CREATE DATABASE ") + pgAdi);
+    QUrl url(pgSunucu);
+    url.setPath(QLatin1Char('/') + pgAdi);
+    hedef = url.toString();
+    doldur();
+  }
+  ~OrtakVeritabani() {
+    kapat();
+    store.reset();
+    if (!pgAdi.isEmpty()) {
+      try {
+        runOn(pgSunucu, QStringLiteral("DROP DATABASE IF EXISTS ") + pgAdi +
+                                     QStringLiteral(" WITH (FORCE)"));
+      } catch (...) {
+      }
+    }
   }
 
   QList<DemoUser> bayiler() const {
@@ -63,22 +91,38 @@ struct OrtakVeritabani {
     throw std::runtime_error("no dealer");
   }
 
-  // A connection of this thread for the checks, straight to the database.
+  // A new connection of this thread for the checks, straight to the
+  // database (a new one each time: the database may have restarted since).
   QSqlDatabase sorgu() {
-    const QString ad = QStringLiteral("denetim-%1").arg(quintptr(this));
-    if (QSqlDatabase::contains(ad)) return QSqlDatabase::database(ad);
-    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ad);
-    d.setDatabaseName(hedef);
-    d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    kapat();
+    const auto t = StoreTarget::parse(hedef);
+    QSqlDatabase d;
+    if (t->engine == Engine::Sqlite) {
+      d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), baglantiAdi());
+      d.setDatabaseName(t->path);
+      d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    } else {
+      d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), baglantiAdi());
+      d.setHostName(t->host);
+      d.setPort(t->port);
+      d.setUserName(t->user);
+      d.setPassword(t->password);
+      d.setDatabaseName(t->database);
+    }
     if (!d.open()) throw std::runtime_error(d.lastError().text().toStdString());
     return d;
   }
-  ~OrtakVeritabani() {
-    const QString ad = QStringLiteral("denetim-%1").arg(quintptr(this));
-    if (QSqlDatabase::contains(ad)) {
-      QSqlDatabase::database(ad).close();
-      QSqlDatabase::removeDatabase(ad);
-    }
+
+ private:
+  void doldur() {
+    store = openStore(hedef);
+    users = generateDemo(*store, DemoOptions::fixture());
+  }
+  QString baglantiAdi() const { return QStringLiteral("denetim-%1").arg(quintptr(this)); }
+  void kapat() {
+    if (!QSqlDatabase::contains(baglantiAdi())) return;
+    QSqlDatabase::database(baglantiAdi(), false).close();
+    QSqlDatabase::removeDatabase(baglantiAdi());
   }
 };
 
@@ -351,31 +395,42 @@ TEST(CokluSunucu, WhatOneProcessChangesTheOtherShowsAtOnce) {
 }
 
 // Calls racing for the same account's marked lines through both processes:
-// one of them gets the order, with every marked line; the others are told
-// there was nothing to order.
+// one of them gets the order, with every line marked before; the others are
+// told there was nothing to order. In every other round more lines are
+// marked while the calls race: each is then in one of the orders those
+// calls acknowledged or still in the cart, never lost and never twice.
 TEST(CokluSunucu, RacingOrdersOfOneAccountMakeOneOrder) {
   OrtakVeritabani db;
   QTemporaryDir gunluk;
   SunucuSureci a(db.hedef, gunluk.filePath("a.log")), b(db.hedef, gunluk.filePath("b.log"));
   const DemoUser& u = db.bayi();
-  constexpr int kYarisan = 8, kTur = 12, kSatir = 3;
-  std::vector<std::unique_ptr<Istemci>> istemciler;
+  constexpr int kYarisan = 8, kTur = 20, kSatir = 3, kGec = 4;
+  std::vector<std::unique_ptr<Istemci>> istemciler, isaretciler;
   for (int k = 0; k < kYarisan; ++k)
     istemciler.push_back(std::make_unique<Istemci>(k % 2 == 0 ? a.port() : b.port(), u));
+  for (int k = 0; k < 2; ++k)
+    isaretciler.push_back(std::make_unique<Istemci>(k % 2 == 0 ? a.port() : b.port(), u));
   const SiparisSecimi secim = siparisSecimi(*istemciler[0]);
   const int urun =
       sorgula(db.sorgu(), QStringLiteral("SELECT MIN(id) FROM products"))[0][0].toInt();
 
   for (int tur = 0; tur < kTur; ++tur) {
     SCOPED_TRACE(tur);
-    std::set<int> miktarlar;
-    for (int s = 0; s < kSatir; ++s) {
+    std::set<int> isaretli;          // marked before the race
+    std::vector<std::pair<int, int>> gec;  // quantity and line, marked during it
+    for (int s = 0; s < kSatir + kGec; ++s) {
       const int miktar = kIlkMiktar + tur * 10 + s;
       ASSERT_EQ(istemciler[0]->sepeteEkle(urun, miktar), 1);  // through A
-      istemciler[1]->operator->()->SepetSecimGuncelle(istemciler[1]->satir(miktar), 1);  // B
-      miktarlar.insert(miktar);
+      const int satir = istemciler[1]->satir(miktar);          // through B
+      if (s < kSatir) {
+        istemciler[1]->operator->()->SepetSecimGuncelle(satir, 1);
+        isaretli.insert(miktar);
+      } else {
+        gec.emplace_back(miktar, satir);
+      }
     }
-    std::latch basla(kYarisan);
+    const bool isaretleyen = tur % 2 == 1;
+    std::latch basla(kYarisan + (isaretleyen ? int(isaretciler.size()) : 0));
     std::atomic<int> alan{0}, hata{0};
     std::vector<std::thread> isler;
     for (int k = 0; k < kYarisan; ++k)
@@ -388,24 +443,49 @@ TEST(CokluSunucu, RacingOrdersOfOneAccountMakeOneOrder) {
           ++hata;
         }
       });
+    for (size_t k = 0; isaretleyen && k < isaretciler.size(); ++k)
+      isler.emplace_back([&, k] {
+        basla.arrive_and_wait();
+        try {
+          for (size_t g = k; g < gec.size(); g += isaretciler.size())
+            (*isaretciler[k])->SepetSecimGuncelle(gec[g].second, 1);
+        } catch (const std::exception&) {
+          ++hata;
+        }
+      });
     for (auto& t : isler) t.join();
     EXPECT_EQ(hata, 0);
-    EXPECT_EQ(alan, 1);
+    if (!isaretleyen) {
+      EXPECT_EQ(alan, 1);
+    }
 
     const Durum d(db.sorgu());
-    int siparisler = 0;
-    for (int k = 0; k < kYarisan; ++k)
-      siparisler += d.kacSiparis(QStringLiteral("yarış-%1-%2").arg(tur).arg(k));
-    EXPECT_EQ(siparisler, 1);
+    std::set<int> turunSiparisleri;
+    for (int k = 0; k < kYarisan; ++k) {
+      const QString n = QStringLiteral("yarış-%1-%2").arg(tur).arg(k);
+      if (d.notla.count(n))
+        for (const Durum::Siparis& o : d.notla.at(n)) turunSiparisleri.insert(o.id);
+    }
+    EXPECT_EQ(int(turunSiparisleri.size()), alan.load()) << "orders stored and acknowledged differ";
     std::set<int> siparisinki;
-    for (int miktar : miktarlar) {
+    for (int miktar : isaretli) {
       const auto it = d.satirlar.find(miktar);
-      ASSERT_NE(it, d.satirlar.end()) << miktar;
+      ASSERT_NE(it, d.satirlar.end()) << "line " << miktar << " lost";
       ASSERT_EQ(it->second.size(), 1) << "line " << miktar << " stored more than once";
       EXPECT_NE(it->second[0].first, 0) << "line " << miktar << " left in the cart";
       siparisinki.insert(it->second[0].first);
     }
-    EXPECT_EQ(siparisinki.size(), 1u) << "the marked lines went into several orders";
+    ASSERT_EQ(siparisinki.size(), 1u) << "the marked lines went into several orders";
+    for (const auto& [miktar, satir] : gec) {
+      const auto it = d.satirlar.find(miktar);
+      ASSERT_NE(it, d.satirlar.end()) << "line " << miktar << " marked during the race lost";
+      ASSERT_EQ(it->second.size(), 1) << "line " << miktar << " stored more than once";
+      const int yer = it->second[0].first;
+      EXPECT_TRUE(yer == 0 || turunSiparisleri.count(yer)) << "line " << miktar;
+      if (!isaretleyen) {
+        EXPECT_EQ(yer, 0) << "an unmarked line " << miktar << " ordered";
+      }
+    }
   }
 }
 
@@ -423,7 +503,7 @@ class Trafik {
     std::vector<QString> onaylanan, reddedilen, belirsizSiparis;
     QStringList hatalar;    // the failures' texts
     int olaydanSonraHata = 0;
-    int sonBasariDizisi = 0;  // successful operations in a row at the end
+    std::atomic<int> sonBasariDizisi{0};  // successful operations in a row at the end
     Clock::duration enUzun{};
     std::atomic<int> islem{0};
     std::atomic<int> onayOlaydanOnce{0};
@@ -633,4 +713,88 @@ TEST(CokluSunucu, OneProcessKilledUnderLoadLosesNothing) {
   t.denetle(Durum(db.sorgu()));
   std::printf("operations: %d, orders acknowledged: %d, failures on the killed process: %d\n",
               t.toplam(), onaylanan, aHatalari);
+}
+
+namespace {
+
+// A PostgreSQL cluster of the test's own (scripts/pgcluster.sh), which the
+// test may restart without disturbing the tests that share the suite's
+// cluster; stopped and removed at the end. No URL without PostgreSQL.
+class OzelKume {
+ public:
+  OzelKume() {
+    if (calistir(QStringLiteral("start"), &url_) != 0) url_.clear();
+  }
+  ~OzelKume() {
+    if (!url_.isEmpty()) calistir(QStringLiteral("stop"));
+  }
+  const QString& url() const { return url_; }
+  // Fast shutdown (every session cut), then up again; returns when it
+  // accepts connections.
+  bool yenidenBaslat() { return calistir(QStringLiteral("restart")) == 0; }
+
+ private:
+  int calistir(const QString& komut, QString* cikti = nullptr) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral("bash"), {QStringLiteral(VLM_PGCLUSTER), komut, dir_.path()});
+    if (!p.waitForFinished(180000)) {
+      p.kill();
+      p.waitForFinished();
+      return -1;
+    }
+    if (cikti) *cikti = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  }
+  QTemporaryDir dir_;
+  QString url_;
+};
+
+}  // namespace
+
+// The database restarted while clients call through two processes: the
+// calls it cuts get the server's error on their connection (no hang, no
+// crash, the connection stays), and the same connections are served again
+// afterwards without a restart of the server. Nothing acknowledged is lost.
+TEST(CokluSunucu, DatabaseRestartedUnderLoadIsServedAgain) {
+  if (!onPostgres())
+    GTEST_SKIP() << "PostgreSQL only: runs as test_server_coklu_sunucu_pg or with VLM_TEST_PG set";
+  OzelKume kume;
+  if (kume.url().isEmpty()) GTEST_SKIP() << "no PostgreSQL cluster could be made here";
+  OrtakVeritabani db(kume.url());
+  QTemporaryDir gunluk;
+  SunucuSureci a(db.hedef, gunluk.filePath("a.log")), b(db.hedef, gunluk.filePath("b.log"));
+  const int pa = a.port(), pb = b.port();
+  Trafik t(db, 10, [&](int i) { return i % 2 == 0 ? pa : pb; }, {});
+  const bool basladi = t.bekle([&] { return t.toplam() >= 100; });
+  t.olay();
+  const auto r0 = Clock::now();
+  const bool yenilendi = kume.yenidenBaslat();
+  const double yenidenSure = std::chrono::duration<double>(Clock::now() - r0).count();
+  const std::vector<int> sonra = t.islemler();
+  const bool devam = t.bekle([&] {
+    const std::vector<int> simdi = t.islemler();
+    for (size_t i = 0; i < simdi.size(); ++i)
+      if (simdi[i] < sonra[i] + 5 || t.kayitlar()[i].sonBasariDizisi < 5) return false;
+    return true;
+  });
+  t.durdur();
+  EXPECT_TRUE(basladi) << "no traffic before the restart";
+  ASSERT_TRUE(yenilendi) << "the cluster did not restart";
+  EXPECT_TRUE(devam) << "the clients were not served again after the restart";
+  EXPECT_TRUE(a.calisiyor());
+  EXPECT_TRUE(b.calisiyor());
+
+  int hatalar = 0;
+  for (const auto& k : t.kayitlar()) {
+    hatalar += int(k.hatalar.size());
+    for (const QString& h : k.hatalar)
+      EXPECT_EQ(h, QStringLiteral("Sunucuda bir hata oluştu, işlem yapılamadı."));
+    EXPECT_LT(k.enUzun, std::chrono::seconds(15)) << "a call hung";
+    EXPECT_GE(k.sonBasariDizisi, 5);
+  }
+  EXPECT_GT(hatalar, 0) << "the restart cut no call: nothing was tested";
+  t.denetle(Durum(db.sorgu()));
+  std::printf("restart took %.1f s; operations: %d, failed during it: %d\n", yenidenSure,
+              t.toplam(), hatalar);
 }
