@@ -762,6 +762,7 @@ TEST(CokluSunucu, DatabaseRestartedUnderLoadIsServedAgain) {
   OzelKume kume;
   if (kume.url().isEmpty()) GTEST_SKIP() << "no PostgreSQL cluster could be made here";
   OrtakVeritabani db(kume.url());
+  db.store.reset();  // the test's own connections would only see the restart too
   QTemporaryDir gunluk;
   SunucuSureci a(db.hedef, gunluk.filePath("a.log")), b(db.hedef, gunluk.filePath("b.log"));
   const int pa = a.port(), pb = b.port();
@@ -772,12 +773,14 @@ TEST(CokluSunucu, DatabaseRestartedUnderLoadIsServedAgain) {
   const bool yenilendi = kume.yenidenBaslat();
   const double yenidenSure = std::chrono::duration<double>(Clock::now() - r0).count();
   const std::vector<int> sonra = t.islemler();
+  const auto r1 = Clock::now();
   const bool devam = t.bekle([&] {
     const std::vector<int> simdi = t.islemler();
     for (size_t i = 0; i < simdi.size(); ++i)
       if (simdi[i] < sonra[i] + 5 || t.kayitlar()[i].sonBasariDizisi < 5) return false;
     return true;
   });
+  const double toparlanma = std::chrono::duration<double>(Clock::now() - r1).count();
   t.durdur();
   EXPECT_TRUE(basladi) << "no traffic before the restart";
   ASSERT_TRUE(yenilendi) << "the cluster did not restart";
@@ -795,6 +798,7 @@ TEST(CokluSunucu, DatabaseRestartedUnderLoadIsServedAgain) {
   }
   EXPECT_GT(hatalar, 0) << "the restart cut no call: nothing was tested";
   t.denetle(Durum(db.sorgu()));
-  std::printf("restart took %.1f s; operations: %d, failed during it: %d\n", yenidenSure,
-              t.toplam(), hatalar);
+  std::printf("restart took %.1f s, every client served again %.1f s after; operations: %d, "
+              "failed: %d\n",
+              yenidenSure, toparlanma, t.toplam(), hatalar);
 }
