@@ -164,10 +164,17 @@ int main(int argc, char** argv) {
     }
     if (store->productCount() == 0 && !cli.isSet(noDemo)) {
       print(QStringLiteral("Demo verisi oluşturuluyor: %1\n").arg(dbPath));
-      const auto users = generateDemo(*store, DemoOptions::demo());
-      print(QStringLiteral("%1 ürün, %2 demo kullanıcı.\n")
-                .arg(store->productCount())
-                .arg(users.size()));
+      try {
+        const auto users = generateDemo(*store, DemoOptions::demo());
+        print(QStringLiteral("%1 ürün, %2 demo kullanıcı.\n")
+                  .arg(store->productCount())
+                  .arg(users.size()));
+      } catch (const std::exception&) {
+        // Another server process started on the same new database filled it
+        // first: this one's demo data was rolled back whole; serve that one's.
+        if (store->productCount() == 0) throw;
+        print(QStringLiteral("Demo verisi başka bir sunucu süreci tarafından oluşturuldu.\n"));
+      }
     }
 
     if (cli.isSet(registerId)) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -57,6 +58,12 @@ struct OrtakVeritabani {
       : testDb(std::make_unique<TestDatabase>(dir.filePath(QStringLiteral("ortak.db")))) {
     hedef = testDb->target();
     doldur();
+  }
+  // The test's database left empty.
+  struct Bos {};
+  explicit OrtakVeritabani(Bos)
+      : testDb(std::make_unique<TestDatabase>(dir.filePath(QStringLiteral("ortak.db")))) {
+    hedef = testDb->target();
   }
   explicit OrtakVeritabani(const QString& sunucu) : pgSunucu(sunucu) {
     static std::atomic<int> sira{0};
@@ -142,19 +149,16 @@ QList<QVariantList> sorgula(QSqlDatabase d, const QString& sql) {
 // One vlm-server process on a free loopback port, its log in a file.
 class SunucuSureci {
  public:
-  SunucuSureci(const QString& db, const QString& gunluk) {
+  // On a database the test filled (--no-demo), ready when constructed;
+  // `demo` lets it fill an empty one, and then the test waits with hazir().
+  SunucuSureci(const QString& db, const QString& gunluk, bool demo = false) : gunluk_(gunluk) {
     p_.setStandardErrorFile(gunluk);
-    p_.start(QStringLiteral(VLM_SERVER_EXE),
-             {"--db", db, "--no-demo", "--listen", "127.0.0.1", "--port", "0", "--web-port", "0",
-              "--log-level", "warning"});
+    QStringList args{"--db", db, "--listen", "127.0.0.1", "--port", "0", "--web-port", "0",
+                     "--log-level", "warning"};
+    if (!demo) args << QStringLiteral("--no-demo");
+    p_.start(QStringLiteral(VLM_SERVER_EXE), args);
     if (!p_.waitForStarted()) throw std::runtime_error("vlm-server did not start");
-    QString cikti;
-    while (!cikti.contains(QStringLiteral("Web:")) && p_.waitForReadyRead(30000))
-      cikti += QString::fromUtf8(p_.readAllStandardOutput());
-    port_ = cikti.section(QStringLiteral("Uygulama sunucusu: 127.0.0.1:"), 1)
-                .section('\n', 0, 0)
-                .toInt();
-    if (port_ <= 0) throw std::runtime_error("no port in: " + cikti.toStdString());
+    if (!demo) hazir();
   }
   ~SunucuSureci() {
     if (p_.state() == QProcess::NotRunning) return;
@@ -162,7 +166,23 @@ class SunucuSureci {
     if (!p_.waitForFinished(30000)) p_.kill();
     p_.waitForFinished(10000);
   }
+  // Waits until it listens (the demo data takes seconds, more under the
+  // sanitizers); throws with its output and log when it stopped instead.
+  void hazir() {
+    while (!cikti_.contains(QStringLiteral("Web:")) && p_.waitForReadyRead(180000))
+      cikti_ += QString::fromUtf8(p_.readAllStandardOutput());
+    port_ = cikti_.section(QStringLiteral("Uygulama sunucusu: 127.0.0.1:"), 1)
+                .section('\n', 0, 0)
+                .toInt();
+    if (port_ > 0) return;
+    p_.waitForFinished(10000);
+    QFile log(gunluk_);
+    log.open(QIODevice::ReadOnly);
+    throw std::runtime_error("vlm-server is not serving; output: " + cikti_.toStdString() +
+                             "; log: " + log.readAll().toStdString());
+  }
   int port() const { return port_; }
+  const QString& cikti() const { return cikti_; }
   // SIGKILL: no chance to finish anything.
   void oldur() {
     p_.kill();
@@ -172,6 +192,7 @@ class SunucuSureci {
 
  private:
   QProcess p_;
+  QString gunluk_, cikti_;
   int port_ = 0;
 };
 
@@ -486,6 +507,37 @@ TEST(CokluSunucu, RacingOrdersOfOneAccountMakeOneOrder) {
         EXPECT_EQ(yer, 0) << "an unmarked line " << miktar << " ordered";
       }
     }
+  }
+}
+
+// Two processes started at the same moment on a new, empty database: one
+// fills it with the demo data, the other finds it filled (or its own filling
+// rolled back whole), and both serve the one set of data.
+TEST(CokluSunucu, TwoProcessesStartedTogetherOnANewDatabaseBothServe) {
+  OrtakVeritabani db{OrtakVeritabani::Bos{}};
+  QTemporaryDir gunluk;
+  SunucuSureci a(db.hedef, gunluk.filePath("a.log"), true),
+      b(db.hedef, gunluk.filePath("b.log"), true);
+  ASSERT_NO_THROW(a.hazir());
+  ASSERT_NO_THROW(b.hazir());
+  EXPECT_EQ(int(a.cikti().contains(QStringLiteral(" demo kullanıcı."))) +
+                int(b.cikti().contains(QStringLiteral(" demo kullanıcı."))),
+            1)
+      << a.cikti().toStdString() << b.cikti().toStdString();
+  const DemoOptions demo = DemoOptions::demo();
+  EXPECT_EQ(sorgula(db.sorgu(), QStringLiteral("SELECT COUNT(*) FROM products"))[0][0].toInt(),
+            demo.products);
+  EXPECT_EQ(sorgula(db.sorgu(), QStringLiteral("SELECT COUNT(*) FROM accounts"))[0][0].toInt(),
+            demo.accounts);
+  for (SunucuSureci* s : {&a, &b}) {
+    Connection c;
+    c.setHostName(QStringLiteral("127.0.0.1"));
+    c.setPort(s->port());
+    c.open();
+    TServerMethods1Client p(&c);
+    auto kayit = copy(*p.BuyukGetir(QStringLiteral("KAYITSIZ-1")));
+    EXPECT_FALSE(kayit->Varmi());
+    EXPECT_EQ(kayit->BILGISAYARID(), QStringLiteral("KAYITSIZ-1"));
   }
 }
 
