@@ -2,7 +2,9 @@
 // other shows at once; an account's marked lines become one order however
 // many calls race for them through both; one process killed in the middle of
 // fifty clients' cart and order traffic leaves the clients of the other
-// working and no order lost, doubled or half-written.
+// working and no order lost, doubled or half-written; two started together
+// on an empty database both serve; a restarted database is served again
+// without restarting them.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -79,8 +81,8 @@ struct OrtakVeritabani {
     store.reset();
     if (!pgAdi.isEmpty()) {
       try {
-        runOn(pgSunucu, QStringLiteral("DROP DATABASE IF EXISTS ") + pgAdi +
-                                     QStringLiteral(" WITH (FORCE)"));
+        runOn(pgSunucu,
+              QStringLiteral("DROP DATABASE IF EXISTS ") + pgAdi + QStringLiteral(" WITH (FORCE)"));
       } catch (...) {
       }
     }
@@ -136,7 +138,8 @@ struct OrtakVeritabani {
 // Rows of a query as lists of values.
 QList<QVariantList> sorgula(QSqlDatabase d, const QString& sql) {
   QSqlQuery q(d);
-  if (!q.exec(sql)) throw std::runtime_error(QString(sql + ": " + q.lastError().text()).toStdString());
+  if (!q.exec(sql))
+    throw std::runtime_error(QString(sql + ": " + q.lastError().text()).toStdString());
   QList<QVariantList> rows;
   while (q.next()) {
     QVariantList r;
@@ -153,8 +156,8 @@ class SunucuSureci {
   // `demo` lets it fill an empty one, and then the test waits with hazir().
   SunucuSureci(const QString& db, const QString& gunluk, bool demo = false) : gunluk_(gunluk) {
     p_.setStandardErrorFile(gunluk);
-    QStringList args{"--db", db, "--listen", "127.0.0.1", "--port", "0", "--web-port", "0",
-                     "--log-level", "warning"};
+    QStringList args{"--db", db,           "--listen", "127.0.0.1",   "--port",
+                     "0",    "--web-port", "0",        "--log-level", "warning"};
     if (!demo) args << QStringLiteral("--no-demo");
     p_.start(QStringLiteral(VLM_SERVER_EXE), args);
     if (!p_.waitForStarted()) throw std::runtime_error("vlm-server did not start");
@@ -259,8 +262,8 @@ struct Durum {
     int id = 0, hesap = 0, satirSayisi = 0;
   };
   std::map<QString, QList<Siparis>> notla;  // orders by their note
-  QList<int> satirsizSiparisler;             // orders without a line
-  int sahipsizSatirlar = 0;                  // order lines without their order
+  QList<int> satirsizSiparisler;            // orders without a line
+  int sahipsizSatirlar = 0;                 // order lines without their order
   // Each added line by its quantity: where it is (the order, 0 in the cart)
   // and the account that holds it.
   std::map<int, QList<std::pair<int, int>>> satirlar;
@@ -268,22 +271,22 @@ struct Durum {
   explicit Durum(QSqlDatabase d) {
     for (const QVariantList& r :
          sorgula(d, QStringLiteral("SELECT o.id, o.account_id, o.customer_note, COUNT(l.id) "
-                                          "FROM orders o LEFT JOIN order_lines l ON l.order_id = "
-                                          "o.id GROUP BY o.id, o.account_id, o.customer_note"))) {
+                                   "FROM orders o LEFT JOIN order_lines l ON l.order_id = "
+                                   "o.id GROUP BY o.id, o.account_id, o.customer_note"))) {
       const Siparis s{r[0].toInt(), r[1].toInt(), r[3].toInt()};
       notla[r[2].toString()] << s;
       if (s.satirSayisi == 0) satirsizSiparisler << s.id;
     }
     sahipsizSatirlar = sorgula(d, QStringLiteral("SELECT COUNT(*) FROM order_lines l LEFT "
-                                                        "JOIN orders o ON o.id = l.order_id WHERE "
-                                                        "o.id IS NULL"))[0][0]
+                                                 "JOIN orders o ON o.id = l.order_id WHERE "
+                                                 "o.id IS NULL"))[0][0]
                            .toInt();
-    for (const QVariantList& r : sorgula(
-             d, QStringLiteral("SELECT l.quantity, l.order_id, o.account_id FROM order_lines l "
-                               "JOIN orders o ON o.id = l.order_id WHERE l.quantity >= %1 "
-                               "UNION ALL SELECT quantity, 0, account_id FROM cart_lines "
-                               "WHERE quantity >= %1")
-                    .arg(kIlkMiktar)))
+    for (const QVariantList& r :
+         sorgula(d, QStringLiteral("SELECT l.quantity, l.order_id, o.account_id FROM order_lines l "
+                                   "JOIN orders o ON o.id = l.order_id WHERE l.quantity >= %1 "
+                                   "UNION ALL SELECT quantity, 0, account_id FROM cart_lines "
+                                   "WHERE quantity >= %1")
+                        .arg(kIlkMiktar)))
       satirlar[int(std::lround(r[0].toDouble()))] << std::pair{r[1].toInt(), r[2].toInt()};
   }
   int kacSiparis(const QString& not_) const {
@@ -303,7 +306,8 @@ TEST(CokluSunucu, WhatOneProcessChangesTheOtherShowsAtOnce) {
   const DemoUser& u = db.bayi();
   Istemci ia(a.port(), u), ib(b.port(), u);
   const SiparisSecimi secim = siparisSecimi(ia);
-  const int urun = sorgula(db.sorgu(), QStringLiteral("SELECT MIN(id) FROM products"))[0][0].toInt();
+  const int urun =
+      sorgula(db.sorgu(), QStringLiteral("SELECT MIN(id) FROM products"))[0][0].toInt();
   ASSERT_GT(urun, 0);
 
   int satir = 0, siparisSatiri = 0;
@@ -350,11 +354,17 @@ TEST(CokluSunucu, WhatOneProcessChangesTheOtherShowsAtOnce) {
                                      kIlkMiktar + 2, 20, 0, 0, c.kayit->Sirano(), satir, 0, 0, 0),
                    1);
        },
-       [&](Istemci& c) { EXPECT_EQ(sepetSatiri(c, satir), (std::pair{kIlkMiktar + 2, 0})); }},
+       [&](Istemci& c) {
+         EXPECT_EQ(sepetSatiri(c, satir), (std::pair{kIlkMiktar + 2, 0}));
+       }},
       {"marked", [&](Istemci& c) { c->SepetSecimGuncelle(satir, 1); },
-       [&](Istemci& c) { EXPECT_EQ(sepetSatiri(c, satir), (std::pair{kIlkMiktar + 2, 1})); }},
+       [&](Istemci& c) {
+         EXPECT_EQ(sepetSatiri(c, satir), (std::pair{kIlkMiktar + 2, 1}));
+       }},
       {"unmarked", [&](Istemci& c) { c->SepetSecimGuncelle(satir, 0); },
-       [&](Istemci& c) { EXPECT_EQ(sepetSatiri(c, satir), (std::pair{kIlkMiktar + 2, 0})); }},
+       [&](Istemci& c) {
+         EXPECT_EQ(sepetSatiri(c, satir), (std::pair{kIlkMiktar + 2, 0}));
+       }},
       {"another line added and deleted",
        [&](Istemci& c) {
          ASSERT_EQ(c.sepeteEkle(urun, kIlkMiktar + 3), 1);
@@ -375,7 +385,8 @@ TEST(CokluSunucu, WhatOneProcessChangesTheOtherShowsAtOnce) {
          auto o = fromReader(c->OncekiSiparisler(c.hesap()));
          ASSERT_GT(o->rowCount(), 0);  // newest first
          EXPECT_EQ(o->stringValue(0, o->fieldIndex(u"VERENINNOTU")), QStringLiteral("görünür-1"));
-         auto l = fromReader(c->SiparisAyrintisi2(c.hesap(), o->intValue(0, o->fieldIndex(u"IDNO"))));
+         auto l =
+             fromReader(c->SiparisAyrintisi2(c.hesap(), o->intValue(0, o->fieldIndex(u"IDNO"))));
          ASSERT_EQ(l->rowCount(), 1);
          EXPECT_EQ(std::lround(l->floatValue(0, l->fieldIndex(u"MIKTAR"))), kIlkMiktar + 2);
          siparisSatiri = l->intValue(0, l->fieldIndex(u"STOKHAR_NO"));
@@ -383,26 +394,25 @@ TEST(CokluSunucu, WhatOneProcessChangesTheOtherShowsAtOnce) {
        }},
       {"its open balance lowered",
        [&](Istemci& c) {
-         ASSERT_EQ(c->BakiyeDegistir(c.bilgi(), urun, 0, siparisSatiri, kIlkMiktar + 2, 5,
-                                     QString()),
-                   1);
+         ASSERT_EQ(
+             c->BakiyeDegistir(c.bilgi(), urun, 0, siparisSatiri, kIlkMiktar + 2, 5, QString()), 1);
        },
        [&](Istemci& c) { EXPECT_EQ(bakiye(c, siparisSatiri), 5.0); }},
       {"its open balance deleted",
        [&](Istemci& c) {
-         ASSERT_EQ(c->BakiyeDuzenle(c.bilgi(), urun, 0, siparisSatiri, kIlkMiktar + 2, 5,
-                                    QString()),
-                   1);
+         ASSERT_EQ(
+             c->BakiyeDuzenle(c.bilgi(), urun, 0, siparisSatiri, kIlkMiktar + 2, 5, QString()), 1);
        },
        [&](Istemci& c) {
          EXPECT_EQ(bakiye(c, siparisSatiri), std::nullopt);
          // Deleted through the other process: not deleted again, not reopened.
-         EXPECT_EQ(c->BakiyeDegistir(c.bilgi(), urun, 0, siparisSatiri, kIlkMiktar + 2, 3,
-                                     QString()),
-                   0);
+         EXPECT_EQ(
+             c->BakiyeDegistir(c.bilgi(), urun, 0, siparisSatiri, kIlkMiktar + 2, 3, QString()), 0);
        }},
       {"the scrolling text changed by the distributor",
-       [&](Istemci&) { db.store->setSetting(QStringLiteral("kayanyazi"), QStringLiteral("<b>yeni</b> duyuru")); },
+       [&](Istemci&) {
+         db.store->setSetting(QStringLiteral("kayanyazi"), QStringLiteral("<b>yeni</b> duyuru"));
+       },
        [&](Istemci& c) { EXPECT_EQ(c->KayanYaziGetir(), QStringLiteral("<b>yeni</b> duyuru")); }},
   };
   bool yazanA = true;
@@ -437,12 +447,12 @@ TEST(CokluSunucu, RacingOrdersOfOneAccountMakeOneOrder) {
 
   for (int tur = 0; tur < kTur; ++tur) {
     SCOPED_TRACE(tur);
-    std::set<int> isaretli;          // marked before the race
+    std::set<int> isaretli;                // marked before the race
     std::vector<std::pair<int, int>> gec;  // quantity and line, marked during it
     for (int s = 0; s < kSatir + kGec; ++s) {
       const int miktar = kIlkMiktar + tur * 10 + s;
       ASSERT_EQ(istemciler[0]->sepeteEkle(urun, miktar), 1);  // through A
-      const int satir = istemciler[1]->satir(miktar);          // through B
+      const int satir = istemciler[1]->satir(miktar);         // through B
       if (s < kSatir) {
         istemciler[1]->operator->()->SepetSecimGuncelle(satir, 1);
         isaretli.insert(miktar);
@@ -553,7 +563,7 @@ class Trafik {
     int hesap = 0;
     std::vector<int> eklenen, belirsizEklenen;  // lines acknowledged; failed in flight
     std::vector<QString> onaylanan, reddedilen, belirsizSiparis;
-    QStringList hatalar;    // the failures' texts
+    QStringList hatalar;  // the failures' texts
     int olaydanSonraHata = 0;
     std::atomic<int> sonBasariDizisi{0};  // successful operations in a row at the end
     Clock::duration enUzun{};
@@ -563,8 +573,7 @@ class Trafik {
 
   // `port(i)`: where client i connects; `yedek` (when set) where a client
   // connects again after a failure, else it goes on with its connection.
-  Trafik(OrtakVeritabani& db, int istemci, std::function<int(int)> port,
-         std::function<int()> yedek)
+  Trafik(OrtakVeritabani& db, int istemci, std::function<int(int)> port, std::function<int()> yedek)
       : kayitlar_(size_t(istemci)) {
     bayiler_ = db.bayiler();
     for (const QVariantList& r :
@@ -636,7 +645,8 @@ class Trafik {
       const auto icinde = [q](const std::vector<int>& v) {
         return std::find(v.begin(), v.end(), q) != v.end();
       };
-      EXPECT_TRUE(icinde(k.eklenen) || icinde(k.belirsizEklenen)) << "line " << q << " nobody added";
+      EXPECT_TRUE(icinde(k.eklenen) || icinde(k.belirsizEklenen))
+          << "line " << q << " nobody added";
     }
     EXPECT_GT(onaylanan, 0);
   }
@@ -727,7 +737,8 @@ TEST(CokluSunucu, OneProcessKilledUnderLoadLosesNothing) {
   SunucuSureci a(db.hedef, gunluk.filePath("a.log")), b(db.hedef, gunluk.filePath("b.log"));
   ASSERT_GE(db.bayiler().size(), 2);
   const int pa = a.port(), pb = b.port();
-  Trafik t(db, 50, [&](int i) { return i % 2 == 0 ? pa : pb; }, [pb] { return pb; });
+  Trafik t(
+      db, 50, [&](int i) { return i % 2 == 0 ? pa : pb; }, [pb] { return pb; });
   // Traffic through both, orders acknowledged by the process to be killed.
   const bool basladi = t.bekle([&] {
     int aSiparisleri = 0;
@@ -850,7 +861,8 @@ TEST(CokluSunucu, DatabaseRestartedUnderLoadIsServedAgain) {
   }
   EXPECT_GT(hatalar, 0) << "the restart cut no call: nothing was tested";
   t.denetle(Durum(db.sorgu()));
-  std::printf("restart took %.1f s, every client served again %.1f s after; operations: %d, "
-              "failed: %d\n",
-              yenidenSure, toparlanma, t.toplam(), hatalar);
+  std::printf(
+      "restart took %.1f s, every client served again %.1f s after; operations: %d, "
+      "failed: %d\n",
+      yenidenSure, toparlanma, t.toplam(), hatalar);
 }
