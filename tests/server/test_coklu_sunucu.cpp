@@ -20,12 +20,15 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <csignal>
 #include <latch>
 #include <map>
 #include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
+
+#include <sys/prctl.h>
 
 #include "error.h"
 #include "harness.h"
@@ -159,6 +162,8 @@ class SunucuSureci {
     QStringList args{"--db", db,           "--listen", "127.0.0.1",   "--port",
                      "0",    "--web-port", "0",        "--log-level", "warning"};
     if (!demo) args << QStringLiteral("--no-demo");
+    // It dies with the test, however the test ends (a crash, ctest's timeout).
+    p_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     p_.start(QStringLiteral(VLM_SERVER_EXE), args);
     if (!p_.waitForStarted()) throw std::runtime_error("vlm-server did not start");
     if (!demo) hazir();
