@@ -152,6 +152,47 @@ const QList<QStringList>& migrations() {
                subject TEXT NOT NULL DEFAULT '', body TEXT NOT NULL DEFAULT '',
                sent INTEGER NOT NULL DEFAULT 0))",
       },
+      // 2: trigram indexes of the search keys, so that a substring search
+      // reads the rows that hold the text instead of every row. Each is
+      // kept in step with its table by triggers and filled for the rows
+      // already there.
+      {
+          R"(CREATE VIRTUAL TABLE product_search USING fts5(
+               search_key, compact_key, content='products', content_rowid='id',
+               tokenize='trigram case_sensitive 0'))",
+          R"(CREATE TRIGGER product_search_insert AFTER INSERT ON products BEGIN
+               INSERT INTO product_search(rowid, search_key, compact_key)
+                 VALUES (new.id, new.search_key, new.compact_key);
+             END)",
+          R"(CREATE TRIGGER product_search_delete AFTER DELETE ON products BEGIN
+               INSERT INTO product_search(product_search, rowid, search_key, compact_key)
+                 VALUES ('delete', old.id, old.search_key, old.compact_key);
+             END)",
+          R"(CREATE TRIGGER product_search_update
+             AFTER UPDATE OF id, search_key, compact_key ON products BEGIN
+               INSERT INTO product_search(product_search, rowid, search_key, compact_key)
+                 VALUES ('delete', old.id, old.search_key, old.compact_key);
+               INSERT INTO product_search(rowid, search_key, compact_key)
+                 VALUES (new.id, new.search_key, new.compact_key);
+             END)",
+          R"(INSERT INTO product_search(product_search) VALUES ('rebuild'))",
+          R"(CREATE VIRTUAL TABLE account_search USING fts5(
+               name_key, content='accounts', content_rowid='id',
+               tokenize='trigram case_sensitive 0'))",
+          R"(CREATE TRIGGER account_search_insert AFTER INSERT ON accounts BEGIN
+               INSERT INTO account_search(rowid, name_key) VALUES (new.id, new.name_key);
+             END)",
+          R"(CREATE TRIGGER account_search_delete AFTER DELETE ON accounts BEGIN
+               INSERT INTO account_search(account_search, rowid, name_key)
+                 VALUES ('delete', old.id, old.name_key);
+             END)",
+          R"(CREATE TRIGGER account_search_update AFTER UPDATE OF id, name_key ON accounts BEGIN
+               INSERT INTO account_search(account_search, rowid, name_key)
+                 VALUES ('delete', old.id, old.name_key);
+               INSERT INTO account_search(rowid, name_key) VALUES (new.id, new.name_key);
+             END)",
+          R"(INSERT INTO account_search(account_search) VALUES ('rebuild'))",
+      },
   };
   return steps;
 }

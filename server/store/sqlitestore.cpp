@@ -5,8 +5,8 @@
 #include <QSqlError>
 
 #include "store/schema.h"
-#include "store/searchindex.h"
 #include "store/datasetread.h"
+#include "store/productsearch.h"
 #include "store/sqlconnection.h"
 #include "store/store.h"
 
@@ -219,10 +219,6 @@ QVariant scopeValue(const Scope& s) {
 class SqliteStore final : public Store {
  public:
   explicit SqliteStore(const QString& path) : pool_(path) { migrate(); }
-
-  std::mutex indexMutex_;
-  std::shared_ptr<const SearchIndex> index_;
-  qint64 indexTop_ = -1;
 
   QSqlDatabase db() { return pool_.database(); }
 
@@ -688,15 +684,6 @@ class SqliteStore final : public Store {
   }
 
   // ---- catalogue ----
-  // The product lists' statements: the tail and its values.
-  static std::pair<QString, QVariantList> searchSql(const QString& folded, const QString& compact,
-                                                    int limit) {
-    if (folded.isEmpty()) return {QStringLiteral("FROM products p WHERE 0"), {}};
-    return {QStringLiteral("FROM products p WHERE p.search_key LIKE ? ESCAPE '\\' "
-                           "OR (? <> '' AND p.compact_key LIKE ? ESCAPE '\\') "
-                           "ORDER BY p.code, p.id LIMIT ?"),
-            {likeContains(folded), compact, likeContains(compact), limit}};
-  }
   static QString newSql() {
     return QStringLiteral("FROM products p WHERE p.is_new = 1 ORDER BY p.id DESC");
   }
@@ -705,61 +692,17 @@ class SqliteStore final : public Store {
   }
 
   Table searchProducts(const QString& folded, const QString& compact, int limit) override {
-    const auto [tail, binds] = searchSql(folded, compact, limit);
+    const auto [tail, binds] = productScan(SearchEngine::Sqlite, folded, compact, limit);
     return selectTable(db(), productColumns(), tail, binds);
   }
   Table newProducts() override { return selectTable(db(), productColumns(), newSql()); }
   Table campaignProducts() override { return selectTable(db(), productColumns(), campaignSql()); }
 
-  // The search keys in memory, rebuilt when the catalogue has grown.
-  // Products are only ever added (never changed or removed), so the highest
-  // product number tells which catalogue an index belongs to.
-  std::shared_ptr<const SearchIndex> searchIndex() {
-    qint64 top = 0;
-    {
-      Sql q(db(), QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM products"));
-      q.exec();
-      top = q.next() ? q.value(0).toLongLong() : 0;
-    }
-    std::lock_guard lock(indexMutex_);
-    if (index_ && indexTop_ == top) return index_;
-    std::vector<SearchIndex::Product> products;
-    Sql q(db(), QStringLiteral("SELECT id, code, search_key, compact_key FROM products "
-                               "WHERE id <= ? ORDER BY id"));
-    q.bind(top).exec();
-    while (q.next())
-      products.push_back({q.value(0).toInt(), q.value(1).toString().toUtf8(),
-                          q.value(2).toString().toUtf8(), q.value(3).toString().toUtf8()});
-    index_ = std::make_shared<const SearchIndex>(std::move(products));
-    indexTop_ = top;
-    return index_;
-  }
-
   std::unique_ptr<DataSet> searchProductSet(const QString& folded, const QString& compact,
                                             int limit) override {
-    if (folded.isEmpty() || !SearchIndex::answers(folded, compact)) {
-      const auto [tail, binds] = searchSql(folded, compact, limit);
-      return selectDataSet(db(), productColumns(), tail, binds);
-    }
-    // The rows the index found, fetched by number in the same order; when
-    // they are most of the catalogue, the statement that walks it in code
-    // order costs less than fetching and sorting them by number.
-    const auto index = searchIndex();
-    const std::vector<int> ids = index->find(folded, compact, limit);
-    if (ids.size() > 1000 && ids.size() * 2 > size_t(index->size())) {
-      const auto [tail, binds] = searchSql(folded, compact, limit);
-      return selectDataSet(db(), productColumns(), tail, binds);
-    }
-    QByteArray list = "[";
-    for (size_t i = 0; i < ids.size(); ++i) {
-      if (i) list += ',';
-      list += QByteArray::number(ids[i]);
-    }
-    list += ']';
-    return selectDataSet(db(), productColumns(),
-                         QStringLiteral("FROM products p WHERE p.id IN "
-                                        "(SELECT value FROM json_each(?)) ORDER BY p.code, p.id"),
-                         {QString::fromLatin1(list)});
+    QSqlDatabase d = db();
+    const auto [tail, binds] = productSearch(d, SearchEngine::Sqlite, folded, compact, limit);
+    return selectDataSet(d, productColumns(), tail, binds);
   }
   std::unique_ptr<DataSet> newProductSet() override {
     return selectDataSet(db(), productColumns(), newSql());
@@ -1324,8 +1267,9 @@ class SqliteStore final : public Store {
     QString where = QStringLiteral("WHERE ") + scopeCondition(scope);
     QVariantList binds{scopeValue(scope)};
     if (kind == 0 && !folded.isEmpty()) {
-      where += QStringLiteral(" AND a.name_key LIKE ? ESCAPE '\\'");
-      binds << likeContains(folded);
+      const SearchStatement name = accountNameCondition(SearchEngine::Sqlite, folded);
+      where += QStringLiteral(" AND ") + name.tail;
+      binds << name.binds;
     } else if (kind == 1) {
       where += QStringLiteral(" AND COALESCE(c.n, 0) > 0");
     } else if (kind >= 2 && kind <= 7) {

@@ -1,0 +1,123 @@
+#include "store/productsearch.h"
+
+#include <cmath>
+
+#include "store/sqlconnection.h"
+
+namespace vlm::server {
+
+namespace {
+
+// SQLite's LIKE folds ASCII letters only; on PostgreSQL LIKE folds nothing,
+// and ILIKE under the "C" collation folds ASCII letters only.
+QString likeOperator(SearchEngine engine) {
+  return engine == SearchEngine::Postgres ? QStringLiteral("ILIKE") : QStringLiteral("LIKE");
+}
+
+// The rule on `t`'s keys, with its values.
+SearchStatement keyCondition(SearchEngine engine, const QString& t, const QString& folded,
+                             const QString& compact) {
+  const QString like = likeOperator(engine);
+  SearchStatement s;
+  s.tail = QStringLiteral("%1.search_key %2 ? ESCAPE '\\'").arg(t, like);
+  s.binds << likeContains(folded);
+  // Without a compact text the compact key plays no part: left out, so that
+  // no engine is tempted to read its index for an empty pattern.
+  if (!compact.isEmpty()) {
+    s.tail = QStringLiteral("(%1 OR %2.compact_key %3 ? ESCAPE '\\')").arg(s.tail, t, like);
+    s.binds << likeContains(compact);
+  }
+  return s;
+}
+
+QString limitClause(int limit, QVariantList& binds) {
+  if (limit < 0) return {};
+  binds << limit;
+  return QStringLiteral(" LIMIT ?");
+}
+
+qint64 scalar(const QSqlDatabase& db, const QString& text, const QVariantList& binds) {
+  Sql q(db, text);
+  for (const QVariant& v : binds) q.bind(v);
+  q.exec();
+  return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+}  // namespace
+
+bool trigramSearchable(const QString& text) {
+  return !text.contains(QChar(0)) && text.toUcs4().size() >= 3;
+}
+
+QString trigramPhrase(const QString& column, const QString& text) {
+  QString quoted = text;
+  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return column + QStringLiteral(" : \"") + quoted + QLatin1Char('"');
+}
+
+SearchStatement productScan(SearchEngine engine, const QString& folded, const QString& compact,
+                            int limit) {
+  if (folded.isEmpty()) return {QStringLiteral("FROM products p WHERE 1 = 0"), {}};
+  SearchStatement s = keyCondition(engine, QStringLiteral("p"), folded, compact);
+  s.tail = QStringLiteral("FROM products p WHERE ") + s.tail +
+           QStringLiteral(" ORDER BY p.code, p.id") + limitClause(limit, s.binds);
+  return s;
+}
+
+SearchStatement productSearch(const QSqlDatabase& db, SearchEngine engine, const QString& folded,
+                              const QString& compact, int limit) {
+  // PostgreSQL's planner picks the trigram indexes for the plain statement.
+  if (engine == SearchEngine::Postgres || folded.isEmpty() || limit == 0 ||
+      !trigramSearchable(folded) || (!compact.isEmpty() && !trigramSearchable(compact)))
+    return productScan(engine, folded, compact, limit);
+
+  QString match = trigramPhrase(QStringLiteral("search_key"), folded);
+  if (!compact.isEmpty())
+    match += QStringLiteral(" OR ") + trigramPhrase(QStringLiteral("compact_key"), compact);
+
+  // The candidates are sorted by code and cut at the limit; the walk in
+  // code order instead stops at the limit. For a text that most products
+  // hold the walk is shorter: it reads about limit * products / candidates
+  // rows, where sorting reads every candidate (and a row of the walk costs
+  // a few times a candidate, measured at a million products).
+  if (limit > 0) {
+    const qint64 products =
+        scalar(db, QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM products"), {});
+    const auto enough = qint64(std::sqrt(5.0 * double(limit) * double(products)));
+    if (enough < products) {
+      const qint64 candidates = scalar(
+          db,
+          QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM product_search "
+                         "WHERE product_search MATCH ? LIMIT ?)"),
+          {match, enough + 1});
+      if (candidates > enough) return productScan(engine, folded, compact, limit);
+    }
+  }
+
+  // The numbers first, then their rows: the list's columns are worked out
+  // for the rows sent only.
+  const SearchStatement rule = keyCondition(engine, QStringLiteral("q"), folded, compact);
+  SearchStatement s;
+  s.binds << match << rule.binds;
+  s.tail = QStringLiteral(
+               "FROM products p WHERE p.id IN (SELECT q.id FROM products q "
+               "WHERE q.id IN (SELECT rowid FROM product_search WHERE product_search MATCH ?) "
+               "AND ") +
+           rule.tail + QStringLiteral(" ORDER BY q.code, q.id") + limitClause(limit, s.binds) +
+           QStringLiteral(") ORDER BY p.code, p.id");
+  return s;
+}
+
+SearchStatement accountNameCondition(SearchEngine engine, const QString& folded) {
+  SearchStatement s;
+  if (engine == SearchEngine::Sqlite && trigramSearchable(folded)) {
+    s.tail = QStringLiteral(
+        "a.id IN (SELECT rowid FROM account_search WHERE account_search MATCH ?) AND ");
+    s.binds << trigramPhrase(QStringLiteral("name_key"), folded);
+  }
+  s.tail += QStringLiteral("a.name_key %1 ? ESCAPE '\\'").arg(likeOperator(engine));
+  s.binds << likeContains(folded);
+  return s;
+}
+
+}  // namespace vlm::server
