@@ -50,8 +50,17 @@ bool trigramSearchable(const QString& text) {
 }
 
 QString trigramPhrase(const QString& column, const QString& text) {
-  QString quoted = text;
-  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  // ASCII letters upper-cased, as upper() has written the indexed keys.
+  QString quoted;
+  quoted.reserve(text.size() + 2);
+  for (QChar c : text) {
+    if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+      quoted += QChar(c.unicode() - 'a' + 'A');
+    else if (c == QLatin1Char('"'))
+      quoted += QStringLiteral("\"\"");
+    else
+      quoted += c;
+  }
   return column + QStringLiteral(" : \"") + quoted + QLatin1Char('"');
 }
 
@@ -75,15 +84,16 @@ SearchStatement productSearch(const QSqlDatabase& db, SearchEngine engine, const
   if (!compact.isEmpty())
     match += QStringLiteral(" OR ") + trigramPhrase(QStringLiteral("compact_key"), compact);
 
-  // The candidates are sorted by code and cut at the limit; the walk in
-  // code order instead stops at the limit. For a text that most products
-  // hold the walk is shorter: it reads about limit * products / candidates
-  // rows, where sorting reads every candidate (and a row of the walk costs
-  // a few times a candidate, measured at a million products).
+  // The rows the index names are sorted by code and cut at the limit; the
+  // scan in code order instead stops at the limit. For a text that most
+  // products hold the scan is shorter: it reads about
+  // limit * products / candidates rows where the sort reads every
+  // candidate's code, and a row of the scan costs about ten codes (measured
+  // at a million products).
   if (limit > 0) {
     const qint64 products =
         scalar(db, QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM products"), {});
-    const auto enough = qint64(std::sqrt(5.0 * double(limit) * double(products)));
+    const auto enough = qint64(std::sqrt(10.0 * double(limit) * double(products)));
     if (enough < products) {
       const qint64 candidates = scalar(
           db,
@@ -94,17 +104,16 @@ SearchStatement productSearch(const QSqlDatabase& db, SearchEngine engine, const
     }
   }
 
-  // The numbers first, then their rows: the list's columns are worked out
-  // for the rows sent only.
-  const SearchStatement rule = keyCondition(engine, QStringLiteral("q"), folded, compact);
+  // The numbers first, in order (codes from the index of numbers and codes,
+  // no row read), then their rows: the list's columns are worked out for
+  // the rows sent only.
   SearchStatement s;
-  s.binds << match << rule.binds;
+  s.binds << match;
   s.tail = QStringLiteral(
-               "FROM products p WHERE p.id IN (SELECT q.id FROM products q "
-               "WHERE q.id IN (SELECT rowid FROM product_search WHERE product_search MATCH ?) "
-               "AND ") +
-           rule.tail + QStringLiteral(" ORDER BY q.code, q.id") + limitClause(limit, s.binds) +
-           QStringLiteral(") ORDER BY p.code, p.id");
+               "FROM products p WHERE p.id IN (SELECT q.id FROM product_search f "
+               "CROSS JOIN products q INDEXED BY products_id_code ON q.id = f.rowid "
+               "WHERE f.product_search MATCH ? ORDER BY q.code, q.id") +
+           limitClause(limit, s.binds) + QStringLiteral(") ORDER BY p.code, p.id");
   return s;
 }
 
@@ -112,11 +121,12 @@ SearchStatement accountNameCondition(SearchEngine engine, const QString& folded)
   SearchStatement s;
   if (engine == SearchEngine::Sqlite && trigramSearchable(folded)) {
     s.tail = QStringLiteral(
-        "a.id IN (SELECT rowid FROM account_search WHERE account_search MATCH ?) AND ");
+        "a.id IN (SELECT rowid FROM account_search WHERE account_search MATCH ?)");
     s.binds << trigramPhrase(QStringLiteral("name_key"), folded);
+  } else {
+    s.tail = QStringLiteral("a.name_key %1 ? ESCAPE '\\'").arg(likeOperator(engine));
+    s.binds << likeContains(folded);
   }
-  s.tail += QStringLiteral("a.name_key %1 ? ESCAPE '\\'").arg(likeOperator(engine));
-  s.binds << likeContains(folded);
   return s;
 }
 

@@ -9,11 +9,13 @@
 // other character as it is (SQLite's LIKE); ordered by code then number,
 // codes compared byte by byte; at most `limit` rows (a negative limit: all).
 //
-// SQLite: FTS5 tables with the trigram tokenizer (`product_search`,
-// `account_search`) kept in step with their tables by triggers. They name
-// the candidate rows; LIKE on the row itself decides, so the index only
-// narrows and never changes a result. Texts under three characters have no
-// trigram and are scanned.
+// SQLite: contentless FTS5 tables with the trigram tokenizer
+// (`product_search`, `account_search`), kept in step with their tables by
+// triggers. They hold the keys with ASCII letters upper-cased and compare
+// case-sensitively, so a phrase of the text upper-cased the same way finds
+// exactly the rows of the rule: a key holds the text when it holds the
+// text's three-character windows one after the other. Texts under three
+// characters have no trigram and are scanned.
 // PostgreSQL: GIN trigram indexes (pg_trgm) on the key columns, used by the
 // planner for the same ILIKE; the columns' "C" collation makes ILIKE fold
 // ASCII letters only and ORDER BY compare bytes, as SQLite does.

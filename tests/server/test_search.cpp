@@ -296,7 +296,9 @@ TEST(Search, TheIndexFollowsRowsChangedAndRemovedByAnyWriter) {
     s->addProduct(p);
   }
   EXPECT_EQ(codesFound(*s, "FILTRE"), (QStringList{"KOD-1", "KOD-2", "KOD-3"}));
-  runSql(path, {"UPDATE products SET search_key = 'KOD-1 YAG POMPASI', compact_key = 'KOD1' "
+  // A key written by another program in letters of either case: ASCII
+  // letters match without case, as LIKE matches them.
+  runSql(path, {"UPDATE products SET search_key = 'kod-1 Yağ Pompası', compact_key = 'KOD1' "
                 "WHERE code = 'KOD-1'",
                 "DELETE FROM products WHERE code = 'KOD-2'"});
   EXPECT_EQ(codesFound(*s, "FILTRE"), (QStringList{"KOD-3"}));
@@ -331,6 +333,7 @@ TEST(Search, ADatabaseOfTheFirstSchemaGetsItsRowsIndexedWhenOpened) {
   for (const char* table : {"product", "account"})
     for (const char* when : {"insert", "update", "delete"})
       back << QStringLiteral("DROP TRIGGER %1_search_%2").arg(table, when);
+  back << "DROP INDEX products_id_code";
   runSql(path, back);
   auto s = openSqliteStore(path);
   EXPECT_EQ(codesFound(*s, "DEBRIYAJ"), (QStringList{"ESKİ-1"}));
