@@ -1,5 +1,6 @@
 #include "store/productsearch.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "store/sqlconnection.h"
@@ -85,23 +86,24 @@ SearchStatement productSearch(const QSqlDatabase& db, SearchEngine engine, const
     match += QStringLiteral(" OR ") + trigramPhrase(QStringLiteral("compact_key"), compact);
 
   // The rows the index names are sorted by code and cut at the limit; the
-  // scan in code order instead stops at the limit. For a text that most
+  // scan in code order instead stops at the limit. For a text that many
   // products hold the scan is shorter: it reads about
   // limit * products / candidates rows where the sort reads every
   // candidate's code, and a row of the scan costs about ten codes (measured
-  // at a million products).
-  if (limit > 0) {
+  // at a million products). With half the catalogue or more the scan wins
+  // whatever the limit: it reads the rows in the order they are sent.
+  {
     const qint64 products =
         scalar(db, QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM products"), {});
-    const auto enough = qint64(std::sqrt(10.0 * double(limit) * double(products)));
-    if (enough < products) {
-      const qint64 candidates = scalar(
-          db,
-          QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM product_search "
-                         "WHERE product_search MATCH ? LIMIT ?)"),
-          {match, enough + 1});
-      if (candidates > enough) return productScan(engine, folded, compact, limit);
-    }
+    qint64 enough = products / 2;
+    if (limit > 0)
+      enough = std::min(enough, qint64(std::sqrt(10.0 * double(limit) * double(products))));
+    const qint64 candidates = scalar(
+        db,
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM product_search "
+                       "WHERE product_search MATCH ? LIMIT ?)"),
+        {match, enough + 1});
+    if (candidates > enough) return productScan(engine, folded, compact, limit);
   }
 
   // The numbers first, in order (codes from the index of numbers and codes,

@@ -8,7 +8,10 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <map>
+#include <set>
 
 #include "content/demo.h"
 #include "datapacket.h"
@@ -142,6 +145,23 @@ std::vector<int> expectedProducts(const QString& folded, const QString& compact,
   return ids;
 }
 
+// The three letters or digits the most search keys hold.
+QString commonestTrigram() {
+  std::map<QByteArray, int> held;
+  for (const Row& r : reference().rows) {
+    std::set<QByteArray> seen;
+    for (qsizetype i = 0; i + 3 <= r.searchKey.size(); ++i) {
+      const QByteArray t = r.searchKey.mid(i, 3);
+      if (std::all_of(t.begin(), t.end(), [](char c) { return std::isalnum(uchar(c)); }))
+        seen.insert(t);
+    }
+    for (const QByteArray& t : seen) ++held[t];
+  }
+  const auto top = std::max_element(held.begin(), held.end(),
+                                    [](const auto& a, const auto& b) { return a.second < b.second; });
+  return QString::fromLatin1(top->first);
+}
+
 std::vector<int> ids(const DataSet& ds, const char16_t* column) {
   std::vector<int> out;
   const int col = ds.fieldIndex(column);
@@ -166,7 +186,7 @@ TEST(Search, ProductsFoundAreThoseOfTheRuleInCodeOrderUpToTheLimit) {
   } cases[] = {
       {"FIL", 5000, 200},           // a common text, every row of it
       {"FIL", 100, 100},            // the limit reached
-      {"FIL", 7, 7},                // most of the catalogue would pass: walked in code order
+      {"FIL", 7, 7},
       {"fil", -1, 200},             // no limit
       {"BALATA", 5000, 50},         // six letters
       {"FREN BALATA", 5000, 10},    // a blank inside
@@ -206,6 +226,20 @@ TEST(Search, ProductsFoundAreThoseOfTheRuleInCodeOrderUpToTheLimit) {
     EXPECT_EQ(ids(s.searchProducts(folded, compact, c.limit), QStringLiteral("STOK_STOKNO")),
               expected)
         << c.typed << " " << c.limit;
+  }
+}
+
+TEST(Search, ATextManyProductsHoldFindsTheRowsOfTheRule) {
+  // With a small limit the catalogue is walked in code order instead of
+  // sorting the candidates: the same rows.
+  Store& s = *subject().store;
+  const QString common = commonestTrigram();
+  ASSERT_GT(expectedProducts(common, common, -1).size(), reference().rows.size() / 4)
+      << common.toStdString();
+  for (int limit : {20, 100, 5000, -1}) {
+    const std::vector<int> expected = expectedProducts(common, common, limit);
+    EXPECT_EQ(ids(*s.searchProductSet(common, common, limit), u"STOK_STOKNO"), expected)
+        << common.toStdString() << " " << limit;
   }
 }
 
