@@ -1,6 +1,6 @@
 // Server time of the product search on a given database, run by hand:
 //
-//   search_timing DATABASE [RUNS]
+//   search_timing DATABASE [RUNS]      (a file, or a postgresql:// URL)
 //
 // For each text (a common three-letter one, a six-letter one, one that
 // matches nothing, an OEM number with its punctuation) it prints the median
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
   const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 21;
   QElapsedTimer opening;
   opening.start();
-  auto store = openSqliteStore(QString::fromLocal8Bit(argv[1]));
+  auto store = openStore(QString::fromLocal8Bit(argv[1]));
   std::printf("açılış %.0f ms, %d ürün, %d tekrar\n", double(opening.elapsed()),
               store->productCount(), runs);
   constexpr int kLimit = 5000;

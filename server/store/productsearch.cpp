@@ -11,12 +11,12 @@ namespace {
 
 // SQLite's LIKE folds ASCII letters only; on PostgreSQL LIKE folds nothing,
 // and ILIKE under the "C" collation folds ASCII letters only.
-QString likeOperator(SearchEngine engine) {
-  return engine == SearchEngine::Postgres ? QStringLiteral("ILIKE") : QStringLiteral("LIKE");
+QString likeOperator(Engine engine) {
+  return engine == Engine::Postgres ? QStringLiteral("ILIKE") : QStringLiteral("LIKE");
 }
 
 // The rule on `t`'s keys, with its values.
-SearchStatement keyCondition(SearchEngine engine, const QString& t, const QString& folded,
+SearchStatement keyCondition(Engine engine, const QString& t, const QString& folded,
                              const QString& compact) {
   const QString like = likeOperator(engine);
   SearchStatement s;
@@ -65,7 +65,7 @@ QString trigramPhrase(const QString& column, const QString& text) {
   return column + QStringLiteral(" : \"") + quoted + QLatin1Char('"');
 }
 
-SearchStatement productScan(SearchEngine engine, const QString& folded, const QString& compact,
+SearchStatement productScan(Engine engine, const QString& folded, const QString& compact,
                             int limit) {
   if (folded.isEmpty()) return {QStringLiteral("FROM products p WHERE 1 = 0"), {}};
   SearchStatement s = keyCondition(engine, QStringLiteral("p"), folded, compact);
@@ -74,10 +74,10 @@ SearchStatement productScan(SearchEngine engine, const QString& folded, const QS
   return s;
 }
 
-SearchStatement productSearch(const QSqlDatabase& db, SearchEngine engine, const QString& folded,
+SearchStatement productSearch(const QSqlDatabase& db, Engine engine, const QString& folded,
                               const QString& compact, int limit) {
   // PostgreSQL's planner picks the trigram indexes for the plain statement.
-  if (engine == SearchEngine::Postgres || folded.isEmpty() || limit == 0 ||
+  if (engine == Engine::Postgres || folded.isEmpty() || limit == 0 ||
       !trigramSearchable(folded) || (!compact.isEmpty() && !trigramSearchable(compact)))
     return productScan(engine, folded, compact, limit);
 
@@ -119,9 +119,9 @@ SearchStatement productSearch(const QSqlDatabase& db, SearchEngine engine, const
   return s;
 }
 
-SearchStatement accountNameCondition(SearchEngine engine, const QString& folded) {
+SearchStatement accountNameCondition(Engine engine, const QString& folded) {
   SearchStatement s;
-  if (engine == SearchEngine::Sqlite && trigramSearchable(folded)) {
+  if (engine == Engine::Sqlite && trigramSearchable(folded)) {
     s.tail = QStringLiteral(
         "a.id IN (SELECT rowid FROM account_search WHERE account_search MATCH ?)");
     s.binds << trigramPhrase(QStringLiteral("name_key"), folded);

@@ -23,9 +23,9 @@
 #include <QString>
 #include <QVariantList>
 
-namespace vlm::server {
+#include "store/dialect.h"
 
-enum class SearchEngine { Sqlite, Postgres };
+namespace vlm::server {
 
 struct SearchStatement {
   QString tail;  // from FROM to the end
@@ -43,15 +43,15 @@ QString trigramPhrase(const QString& column, const QString& text);
 // The product search as the tail of a SELECT over `products p`, by code and
 // number. `db` is asked how many rows the index names, to choose between
 // sorting them and walking the catalogue in code order.
-SearchStatement productSearch(const QSqlDatabase& db, SearchEngine engine, const QString& folded,
+SearchStatement productSearch(const QSqlDatabase& db, Engine engine, const QString& folded,
                               const QString& compact, int limit);
 
 // The same rows by a scan of every product, the rule as plain SQL.
-SearchStatement productScan(SearchEngine engine, const QString& folded, const QString& compact,
+SearchStatement productScan(Engine engine, const QString& folded, const QString& compact,
                             int limit);
 
 // The customer search's condition on `a.name_key` holding `folded`, to be
 // joined with AND.
-SearchStatement accountNameCondition(SearchEngine engine, const QString& folded);
+SearchStatement accountNameCondition(Engine engine, const QString& folded);
 
 }  // namespace vlm::server

@@ -1,7 +1,8 @@
 // The product and customer searches against the rule worked out here, in
-// plain C++, over the rows of a reference catalogue: the same rows, in the
-// same order, as many as the limit lets through, whichever way the store
-// answers (trigram index, walk in code order, scan).
+// plain C++, over the rows of a reference catalogue on SQLite: the same
+// rows, in the same order, as many as the limit lets through, whichever way
+// the store answers (trigram index, walk in code order, scan) and on either
+// engine (the test runs again on PostgreSQL as test_server_search_pg).
 #include <gtest/gtest.h>
 
 #include <QSqlDatabase>
@@ -18,6 +19,7 @@
 #include "ops/pricing.h"
 #include "store/sqlconnection.h"
 #include "store/store.h"
+#include "testdb.h"
 
 using namespace vlm;
 using namespace vlm::server;
@@ -100,12 +102,14 @@ Reference& reference() {
   return r;
 }
 
-// The store under test, filled like the reference.
+// The store under test, on the engine the test runs on, filled like the
+// reference.
 struct Subject {
   QTemporaryDir dir;
+  test::TestDatabase database{dir.filePath(QStringLiteral("veri.db"))};
   std::unique_ptr<Store> store;
   Subject() {
-    store = openSqliteStore(dir.filePath(QStringLiteral("veri.db")));
+    store = database.open();
     fill(*store);
   }
 };
@@ -187,6 +191,7 @@ TEST(Search, ProductsFoundAreThoseOfTheRuleInCodeOrderUpToTheLimit) {
       {"FIL", 5000, 200},           // a common text, every row of it
       {"FIL", 100, 100},            // the limit reached
       {"FIL", 7, 7},
+      {"FIL", 0, 0},
       {"fil", -1, 200},             // no limit
       {"BALATA", 5000, 50},         // six letters
       {"FREN BALATA", 5000, 10},    // a blank inside
@@ -297,17 +302,10 @@ TEST(Search, CustomersFoundByNameAreThoseOfTheRule) {
 
 namespace {
 
-// Runs statements on an SQLite file beside the store, as another program
-// on the same database would.
-void runSql(const QString& path, const QStringList& statements) {
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("side"));
-    db.setDatabaseName(path);
-    ASSERT_TRUE(db.open());
-    QSqlQuery q(db);
-    for (const QString& s : statements) ASSERT_TRUE(q.exec(s)) << s.toStdString();
-  }
-  QSqlDatabase::removeDatabase(QStringLiteral("side"));
+// Runs statements on a database beside the store, as another program on
+// the same database would.
+void runSql(const QString& target, const QStringList& statements) {
+  for (const QString& s : statements) test::runOn(target, s);
 }
 
 QStringList codesFound(Store& s, const char* folded) {
@@ -321,8 +319,9 @@ QStringList codesFound(Store& s, const char* folded) {
 
 TEST(Search, TheIndexFollowsRowsChangedAndRemovedByAnyWriter) {
   QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("veri.db"));
-  auto s = openSqliteStore(path);
+  test::TestDatabase database(dir.filePath(QStringLiteral("veri.db")));
+  const QString path = database.target();
+  auto s = database.open();
   Product p;
   for (const char* name : {"Yağ Filtresi", "Hava Filtresi", "Yakıt Filtresi"}) {
     p.code = QStringLiteral("KOD-%1").arg(s->productCount() + 1);
@@ -339,9 +338,10 @@ TEST(Search, TheIndexFollowsRowsChangedAndRemovedByAnyWriter) {
   EXPECT_EQ(codesFound(*s, "POMPA"), (QStringList{"KOD-1"}));
   EXPECT_EQ(codesFound(*s, "KOD-"), (QStringList{"KOD-1", "KOD-3"}));
 
-  // The searches of three characters and more read the index, not the rows:
-  // emptied behind the store's back, it finds nothing; shorter texts still
-  // scan.
+  // On SQLite the searches of three characters and more read the index,
+  // not the rows: emptied behind the store's back, it finds nothing;
+  // shorter texts still scan.
+  if (database.postgres()) return;
   runSql(path, {"INSERT INTO product_search(product_search) VALUES ('delete-all')"});
   EXPECT_EQ(codesFound(*s, "POMPA"), QStringList());
   EXPECT_EQ(codesFound(*s, "PO"), (QStringList{"KOD-1"}));
@@ -349,9 +349,10 @@ TEST(Search, TheIndexFollowsRowsChangedAndRemovedByAnyWriter) {
 
 TEST(Search, ADatabaseOfTheFirstSchemaGetsItsRowsIndexedWhenOpened) {
   QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("veri.db"));
+  test::TestDatabase database(dir.filePath(QStringLiteral("veri.db")));
+  const QString path = database.target();
   {
-    auto s = openSqliteStore(path);
+    auto s = database.open();
     Product p;
     p.code = QStringLiteral("ESKİ-1");
     p.name = QStringLiteral("Debriyaj Seti");
@@ -362,14 +363,19 @@ TEST(Search, ADatabaseOfTheFirstSchemaGetsItsRowsIndexedWhenOpened) {
     s->addAccount(a);
   }
   // Back to the first schema, the rows kept.
-  QStringList back{"DROP TABLE product_search", "DROP TABLE account_search",
-                   "UPDATE schema_version SET version = 1"};
-  for (const char* table : {"product", "account"})
-    for (const char* when : {"insert", "update", "delete"})
-      back << QStringLiteral("DROP TRIGGER %1_search_%2").arg(table, when);
-  back << "DROP INDEX products_id_code";
+  QStringList back{"UPDATE schema_version SET version = 1"};
+  if (database.postgres()) {
+    back << "DROP INDEX products_search_key_trgm" << "DROP INDEX products_compact_key_trgm"
+         << "DROP INDEX accounts_name_key_trgm";
+  } else {
+    back << "DROP TABLE product_search" << "DROP TABLE account_search"
+         << "DROP INDEX products_id_code";
+    for (const char* table : {"product", "account"})
+      for (const char* when : {"insert", "update", "delete"})
+        back << QStringLiteral("DROP TRIGGER %1_search_%2").arg(table, when);
+  }
   runSql(path, back);
-  auto s = openSqliteStore(path);
+  auto s = database.open();
   EXPECT_EQ(codesFound(*s, "DEBRIYAJ"), (QStringList{"ESKİ-1"}));
   EXPECT_EQ(s->customers({Scope::All, 0}, 0, QStringLiteral("OZTURK")).rowCount(), 1);
 }
