@@ -13,9 +13,13 @@
 //               order, read into a dataset the same way: the scan the index
 //               replaces.
 // The limit is the server's default, 5,000 rows. The database is opened
-// (and migrated) like the server does it.
+// (and migrated) like the server does it. Each figure is wall time, then in
+// brackets the median of this thread's processor time: on a machine shared
+// with other work the wall time waits for the processor, the processor time
+// much less so (a PostgreSQL server's own work is in the wall time only).
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <ctime>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -31,21 +35,30 @@ using namespace vlm::server;
 namespace {
 
 struct Figures {
-  double median, slowest;
+  double median, slowest, cpu;
   int rows;
 };
 
+double threadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 Figures time(int runs, const std::function<int()>& work) {
   int rows = work();  // warm-up
-  std::vector<double> ms;
+  std::vector<double> ms, cpu;
   for (int i = 0; i < runs; ++i) {
     QElapsedTimer t;
     t.start();
+    const double c = threadCpuMs();
     rows = work();
+    cpu.push_back(threadCpuMs() - c);
     ms.push_back(double(t.nsecsElapsed()) / 1e6);
   }
   std::sort(ms.begin(), ms.end());
-  return {ms[ms.size() / 2], ms.back(), rows};
+  std::sort(cpu.begin(), cpu.end());
+  return {ms[ms.size() / 2], ms.back(), cpu[cpu.size() / 2], rows};
 }
 
 }  // namespace
@@ -78,10 +91,10 @@ int main(int argc, char** argv) {
     const Figures scan = time(std::max(1, runs / 4), [&] {
       return toDataSet(store->searchProducts(folded, compact, kLimit))->rowCount();
     });
-    std::printf("%-12s %5d satır  arama %8.1f / %8.1f ms  işlem %8.1f / %8.1f ms  "
-                "tarama %8.1f / %8.1f ms\n",
-                typed, search.rows, search.median, search.slowest, operation.median,
-                operation.slowest, scan.median, scan.slowest);
+    std::printf("%-12s %5d satır  arama %7.1f / %7.1f (%6.1f) ms  işlem %7.1f / %7.1f (%6.1f) ms  "
+                "tarama %7.1f / %7.1f (%6.1f) ms\n",
+                typed, search.rows, search.median, search.slowest, search.cpu, operation.median,
+                operation.slowest, operation.cpu, scan.median, scan.slowest, scan.cpu);
     std::fflush(stdout);
   }
   return 0;
