@@ -76,10 +76,28 @@ SearchStatement productScan(Engine engine, const QString& folded, const QString&
 
 SearchStatement productSearch(const QSqlDatabase& db, Engine engine, const QString& folded,
                               const QString& compact, int limit) {
-  // PostgreSQL's planner picks the trigram indexes for the plain statement.
-  if (engine == Engine::Postgres || folded.isEmpty() || limit == 0 ||
-      !trigramSearchable(folded) || (!compact.isEmpty() && !trigramSearchable(compact)))
+  if (folded.isEmpty() || limit == 0 || !trigramSearchable(folded) ||
+      (!compact.isEmpty() && !trigramSearchable(compact)))
     return productScan(engine, folded, compact, limit);
+
+  if (engine == Engine::Postgres) {
+    // The rows the trigram indexes name, checked, then sorted by code and
+    // cut at the limit. Left to itself the planner may walk the catalogue
+    // in code order instead, expecting the rows that hold a common text to
+    // come evenly; in a catalogue they come in groups of codes, and the
+    // walk then reads hundreds of thousands of rows before the first
+    // group. The fence (OFFSET 0) keeps the candidates apart from the
+    // order, so a search costs what its candidates cost.
+    const SearchStatement rule = keyCondition(engine, QStringLiteral("q"), folded, compact);
+    SearchStatement s;
+    s.binds = rule.binds;
+    s.tail = QStringLiteral(
+                 "FROM products p WHERE p.id IN (SELECT c.id FROM "
+                 "(SELECT q.id, q.code FROM products q WHERE ") +
+             rule.tail + QStringLiteral(" OFFSET 0) c ORDER BY c.code, c.id") +
+             limitClause(limit, s.binds) + QStringLiteral(") ORDER BY p.code, p.id");
+    return s;
+  }
 
   QString match = trigramPhrase(QStringLiteral("search_key"), folded);
   if (!compact.isEmpty())

@@ -16,9 +16,10 @@
 // exactly the rows of the rule: a key holds the text when it holds the
 // text's three-character windows one after the other. Texts under three
 // characters have no trigram and are scanned.
-// PostgreSQL: GIN trigram indexes (pg_trgm) on the key columns, used by the
-// planner for the same ILIKE; the columns' "C" collation makes ILIKE fold
-// ASCII letters only and ORDER BY compare bytes, as SQLite does.
+// PostgreSQL: GIN trigram indexes (pg_trgm) on the key columns name the
+// candidates of the same ILIKE, which checks each; the columns' "C"
+// collation makes ILIKE fold ASCII letters only and ORDER BY compare bytes,
+// as SQLite does.
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -41,8 +42,8 @@ bool trigramSearchable(const QString& text);
 QString trigramPhrase(const QString& column, const QString& text);
 
 // The product search as the tail of a SELECT over `products p`, by code and
-// number. `db` is asked how many rows the index names, to choose between
-// sorting them and walking the catalogue in code order.
+// number. On SQLite `db` is asked how many rows the index names, to choose
+// between sorting them and walking the catalogue in code order.
 SearchStatement productSearch(const QSqlDatabase& db, Engine engine, const QString& folded,
                               const QString& compact, int limit);
 
