@@ -29,7 +29,7 @@ namespace {
 // Products whose keys hold the signs of LIKE and of the full-text query
 // language, each beside a decoy that a sign taken for a wildcard or an
 // operator would also find.
-const QList<Product>& specialProducts() {
+const QList<Product>& trickyProducts() {
   static const QList<Product> products = [] {
     QList<Product> list;
     const auto add = [&](const char* code, const char* name, const char* oem = "") {
@@ -65,7 +65,7 @@ DemoOptions catalogueOptions() {
 
 void fill(Store& s) {
   generateDemo(s, catalogueOptions());
-  for (const Product& p : specialProducts()) s.addProduct(p);
+  for (const Product& p : trickyProducts()) s.addProduct(p);
 }
 
 struct Row {
