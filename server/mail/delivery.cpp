@@ -188,6 +188,25 @@ MailDelivery::Clock::time_point MailDelivery::pass() {
     QString error;
     bool reached = false;
     const bool skipped = relayDown;  // put off with the entry that could not reach the relay
+    // Another server process on the same database is sending it, or has
+    // sent it since the outbox was read: not ours.
+    if (!skipped && !store_.claimOutbox(entry.id)) {
+      retries_.erase(entry.id);
+      continue;
+    }
+    // Given back however the attempt ends.
+    struct Claim {
+      Store& store;
+      int id;
+      bool held;
+      ~Claim() {
+        if (!held) return;
+        try {
+          store.releaseOutbox(id);
+        } catch (...) {
+        }
+      }
+    } claim{store_, entry.id, !skipped};
     if (!skipped) {
       QString to = options_.to;
       if (to.isEmpty()) to = entry.recipient;

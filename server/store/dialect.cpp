@@ -99,4 +99,16 @@ QString Dialect::lockAccount() const {
   return QStringLiteral("SELECT id FROM accounts WHERE id = ? FOR UPDATE");
 }
 
+// Session locks in a class of their own (the first key), so that they never
+// meet the migrations' lock.
+QString Dialect::tryLockOutbox() const {
+  if (engine_ == Engine::Sqlite) return {};
+  return QStringLiteral("SELECT pg_try_advisory_lock(2, CAST(? AS INTEGER))");
+}
+
+QString Dialect::unlockOutbox() const {
+  if (engine_ == Engine::Sqlite) return {};
+  return QStringLiteral("SELECT pg_advisory_unlock(2, CAST(? AS INTEGER))");
+}
+
 }  // namespace vlm::server

@@ -55,6 +55,11 @@ class Dialect {
   // SQLite's write transaction holds the whole database already), with one
   // bound value; empty when nothing is needed.
   QString lockAccount() const;
+  // Takes / gives back a lock on one outbox entry held by the database
+  // session (one bound value, the entry's number; the first answers true
+  // when taken); empty on SQLite.
+  QString tryLockOutbox() const;
+  QString unlockOutbox() const;
 
  private:
   Engine engine_;

@@ -1463,6 +1463,29 @@ class SqlStore final : public Store {
     Sql(db(), QStringLiteral("UPDATE outbox SET sent = 1 WHERE id = ?")).bind(outboxId).exec();
   }
 
+  bool claimOutbox(int outboxId) override {
+    if (const QString lock = dialect_.tryLockOutbox(); !lock.isEmpty()) {
+      Sql q(db(), lock);
+      q.bind(outboxId).exec();
+      if (!q.next() || !q.value(0).toBool()) return false;
+    }
+    // Looked at again under the lock: another process may have sent it
+    // between this one's reading of the outbox and now.
+    bool unsent = false;
+    {
+      Sql q(db(), QStringLiteral("SELECT sent FROM outbox WHERE id = ?"));
+      q.bind(outboxId).exec();
+      unsent = q.next() && q.value(0).toInt() == 0;
+    }
+    if (!unsent) releaseOutbox(outboxId);
+    return unsent;
+  }
+
+  void releaseOutbox(int outboxId) override {
+    if (const QString unlock = dialect_.unlockOutbox(); !unlock.isEmpty())
+      Sql(db(), unlock).bind(outboxId).exec();
+  }
+
  private:
   ConnectionPool pool_;
   Dialect dialect_;

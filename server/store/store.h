@@ -338,6 +338,13 @@ class Store {
   virtual int addOutbox(const OutboxEntry& e) = 0;
   virtual QList<OutboxEntry> outbox(bool unsentOnly) = 0;
   virtual void markSent(int outboxId) = 0;
+  // Takes an unsent entry for sending from this thread: false when it is
+  // sent already or another server process on the same database is sending
+  // it. The entry stays taken until releaseOutbox, or until the process (its
+  // database session) ends, so a process that dies mid-send leaves nothing
+  // stuck. (On SQLite only the "sent already" part holds: one process sends.)
+  virtual bool claimOutbox(int outboxId) = 0;
+  virtual void releaseOutbox(int outboxId) = 0;
 };
 
 // Opens (creating and migrating when needed) an SQLite database file.

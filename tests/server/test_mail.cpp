@@ -535,3 +535,33 @@ TEST(MailMessage, RelayOptionsAreChecked) {
 }
 
 }  // namespace
+
+// Two server processes on one PostgreSQL database, both delivering: every
+// mail reaches the relay once. Both find the same unsent entries while the
+// relay is down and retry them on the same schedule; when it comes up, the
+// one that takes an entry first sends it, the other leaves it.
+TEST_F(Mail, TwoDeliveringServersSendEachMailOnce) {
+  if (!database.postgres()) GTEST_SKIP() << "on SQLite one server process delivers";
+  const quint16 port = freePort();
+  Server a(db(), port), b(db(), port);
+  constexpr int kMails = 12;
+  QStringList expected;
+  for (int i = 0; i < kMails; ++i) {
+    expected << QStringLiteral("Posta %1").arg(i);
+    (i % 2 ? b : a).queue(expected.last());
+  }
+  ASSERT_TRUE(waitUntil([&] {
+    return a.delivery->failures() >= kMails && b.delivery->failures() >= kMails;
+  }));
+  Relay relay(port);
+  ASSERT_TRUE(relay.waitForMails(kMails));
+  EXPECT_TRUE(waitUntil([&] { return a.queued() == 0; }));
+  // Both workers end: a copy on its way would be in the relay by then.
+  a.delivery.reset();
+  b.delivery.reset();
+  QStringList got = subjects(relay.mails());
+  got.sort();
+  expected.sort();
+  EXPECT_EQ(got.join(QStringLiteral(", ")).toStdString(),
+            expected.join(QStringLiteral(", ")).toStdString());
+}
