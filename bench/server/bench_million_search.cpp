@@ -6,7 +6,9 @@
 //   - the server's part: the operation called in the server's process;
 //   - the floor: the bare SQL of the search (the statement that defines its
 //     rows: LIKE over the search keys, ordered by code, with the row limit
-//     and the same columns), stepped to the end on a connection of its own.
+//     and the same columns), stepped to the end on a connection of its own;
+//   - a second floor, the least any search must do: the same columns of the
+//     rows the search found, read by their numbers in the same order.
 // Each is called until it has 25 samples or 15 s; printed are the median
 // and the 99th percentile (of 25 samples: the slowest), and the medians'
 // ratios to the floor's. The first call of each engine is printed apart: it
@@ -126,10 +128,31 @@ int runBare(QSqlQuery& q, const QString& text, int limit) {
   return rows;
 }
 
-void line(const char* what, const Samples& s, double floorMedian) {
+// The answer's rows read by their numbers: `ids` in the search's order.
+int runRows(QSqlDatabase& d, const QString& greatest, const std::vector<int>& ids) {
+  if (ids.empty()) return 0;
+  QString list;
+  for (const int id : ids) list += (list.isEmpty() ? QString() : QStringLiteral(",")) +
+                                   QString::number(id);
+  QString sql = bareSql(greatest);
+  sql = sql.left(sql.indexOf(QStringLiteral(" FROM products p WHERE "))) +
+        QStringLiteral(" FROM products p WHERE p.id IN (%1) ORDER BY p.code, p.id").arg(list);
+  QSqlQuery q(d);
+  q.setForwardOnly(true);
+  if (!q.exec(sql)) throw std::runtime_error(q.lastError().text().toStdString());
+  int rows = 0;
+  while (q.next()) {
+    for (int c = 0; c < 31; ++c) (void)q.value(c);
+    ++rows;
+  }
+  return rows;
+}
+
+void line(const char* what, const Samples& s, double bareMedian, double rowsMedian) {
   std::printf("  %-12s median %9.1f ms  p99 %9.1f ms  (%2zu samples, %5d rows)", what,
               s.median(), s.p99(), s.ms.size(), s.rows);
-  if (floorMedian > 0) std::printf("  median / floor %.2f", s.median() / floorMedian);
+  if (bareMedian > 0) std::printf("  / bare SQL %.2f", s.median() / bareMedian);
+  if (rowsMedian > 0) std::printf("  / rows %.2f", s.median() / rowsMedian);
   std::printf("\n");
 }
 
@@ -163,7 +186,8 @@ int main(int argc, char** argv) {
       QSqlQuery q(bare);
       q.setForwardOnly(true);
       const bool pg = e.target.startsWith(QStringLiteral("postgresql://"));
-      if (!q.prepare(bareSql(pg ? QStringLiteral("GREATEST") : QStringLiteral("MAX"))))
+      const QString greatest = pg ? QStringLiteral("GREATEST") : QStringLiteral("MAX");
+      if (!q.prepare(bareSql(greatest)))
         throw std::runtime_error(q.lastError().text().toStdString());
       // An OEM number as a dealer types it off a part: that of the middle product.
       QString oem;
@@ -195,9 +219,19 @@ int main(int argc, char** argv) {
           return methods.StokAraGetir(text, bilgi.get())->rowCount();
         });
         const Samples whole = measure(samples, [&] { return full(text); });
-        line("whole path", whole, floor.median());
-        line("server", server, floor.median());
-        line("floor (SQL)", floor, 0);
+        std::vector<int> ids;
+        {
+          const test::Olarak olarak(methods, dealer);
+          const auto found = methods.StokAraGetir(text, bilgi.get());
+          const int no = found->fieldIndex(u"STOK_STOKNO");
+          for (int r = 0; r < found->rowCount(); ++r) ids.push_back(found->intValue(r, no));
+        }
+        const Samples rows = measure(samples, [&] { return runRows(bare, greatest, ids); });
+        const double rowsFloor = ids.empty() ? 0 : rows.median();
+        line("whole path", whole, floor.median(), rowsFloor);
+        line("server", server, floor.median(), rowsFloor);
+        line("bare SQL", floor, 0, 0);
+        if (!ids.empty()) line("rows by no.", rows, 0, 0);
         if (whole.rows != floor.rows) {
           std::printf("  ROWS DIFFER: the search %d, the bare SQL %d\n", whole.rows, floor.rows);
           ++failures;
