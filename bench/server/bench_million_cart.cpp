@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -86,17 +87,25 @@ struct Servers {
   }
 };
 
+// Milliseconds of each operation, and apart by kind (the round's n-th call).
+struct Times {
+  std::vector<double> all;
+  std::array<std::vector<double>, 4> kind;
+};
+
+double percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
+}
+
 struct Result {
   std::vector<double> ms;  // one per operation
+  std::array<std::vector<double>, 4> kind;
   double seconds = 0;
   int errors = 0;
   double perSecond() const { return seconds > 0 ? double(ms.size()) / seconds : 0; }
-  double at(double q) const {
-    if (ms.empty()) return 0;
-    std::vector<double> v = ms;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
-  }
+  double at(double q) const { return percentile(ms, q); }
 };
 
 std::unique_ptr<Connection> connectTo(quint16 port, const DemoUser& u) {
@@ -113,7 +122,7 @@ std::unique_ptr<Connection> connectTo(quint16 port, const DemoUser& u) {
 // `round` (which returns the operations it made, timing each) for `seconds`.
 Result run(const Servers& s, const QList<DemoUser>& dealers, int clients, int seconds,
            const std::function<void(Connection&, TServerMethods1Client&, const DemoUser&, int,
-                                    std::vector<double>&)>& round) {
+                                    Times&)>& round) {
   Result total;
   std::mutex m;
   std::atomic<bool> stop{false};
@@ -121,7 +130,7 @@ Result run(const Servers& s, const QList<DemoUser>& dealers, int clients, int se
   std::vector<std::thread> threads;
   for (int i = 0; i < clients; ++i) {
     threads.emplace_back([&, i] {
-      std::vector<double> own;
+      Times own;
       int errors = 0;
       try {
         const DemoUser& u = dealers[i];
@@ -136,7 +145,9 @@ Result run(const Servers& s, const QList<DemoUser>& dealers, int clients, int se
         ++ready;
       }
       std::lock_guard<std::mutex> k(m);
-      total.ms.insert(total.ms.end(), own.begin(), own.end());
+      total.ms.insert(total.ms.end(), own.all.begin(), own.all.end());
+      for (size_t k = 0; k < own.kind.size(); ++k)
+        total.kind[k].insert(total.kind[k].end(), own.kind[k].begin(), own.kind[k].end());
       total.errors += errors;
     });
   }
@@ -150,16 +161,18 @@ Result run(const Servers& s, const QList<DemoUser>& dealers, int clients, int se
 }
 
 template <typename F>
-void timed(std::vector<double>& into, F&& f) {
+void timed(Times& into, int kind, F&& f) {
   const auto t0 = Clock::now();
   f();
-  into.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  into.all.push_back(ms);
+  into.kind[size_t(kind)].push_back(ms);
 }
 
 void emptyRound(Connection& c, TServerMethods1Client&, const DemoUser&, int n,
-                std::vector<double>& ms) {
+                Times& ms) {
   const Request bos{QStringLiteral("TServerMethods1.Bos"), {Value::int32(n)}};
-  timed(ms, [&] { c.execute(bos); });
+  timed(ms, 0, [&] { c.execute(bos); });
 }
 
 // The product of round n of dealer `u`: spread over the whole catalogue.
@@ -168,7 +181,7 @@ int productOf(const DemoUser& u, int n) {
 }
 
 void cartRound(Connection&, TServerMethods1Client& p, const DemoUser& u, int n,
-               std::vector<double>& ms) {
+               Times& ms) {
   // The login record, fetched once per thread (the client keeps it).
   thread_local std::unique_ptr<TSonucBilgisi> own;
   thread_local int ownUser = -1;
@@ -177,28 +190,33 @@ void cartRound(Connection&, TServerMethods1Client& p, const DemoUser& u, int n,
     ownUser = u.userId;
   }
   int added = 0;
-  timed(ms, [&] {
+  timed(ms, 0, [&] {
     added = p.SepetEkle2(test::copy(*own), u.accountId, productOf(u, n), {}, {}, 1 + n % 5, 0, 0,
                          0, own->Sirano(), 0, 0, 0, 0);
   });
   if (added != 1) throw std::runtime_error("SepetEkle2 refused");
   DataSet cart;
-  timed(ms, [&] { cart.loadFromPacket(p.SepetVer2(u.accountId)); });
+  timed(ms, 1, [&] { cart.loadFromPacket(p.SepetVer2(u.accountId)); });
   const int col = cart.fieldIndex(u"SIRANO");
   int newest = 0;
   for (int r = 0; r < cart.rowCount(); ++r) newest = std::max(newest, cart.intValue(r, col));
   if (newest == 0 || cart.rowCount() != kLines + 1)
     throw std::runtime_error("the cart holds " + std::to_string(cart.rowCount()) + " lines");
-  timed(ms, [&] { p.SepetSecimGuncelle(newest, 1); });
+  timed(ms, 2, [&] { p.SepetSecimGuncelle(newest, 1); });
   int removed = 0;
-  timed(ms, [&] { removed = p.SepetSatirSil(test::copy(*own), newest, {}); });
+  timed(ms, 3, [&] { removed = p.SepetSatirSil(test::copy(*own), newest, {}); });
   if (removed != 1) throw std::runtime_error("SepetSatirSil refused");
 }
 
 void print(const char* what, const Result& r, double floor) {
   std::printf("    %-6s %9.0f op/s  p50 %7.2f ms  p99 %7.2f ms  errors %d", what, r.perSecond(),
               r.at(0.5), r.at(0.99), r.errors);
-  if (floor > 0) std::printf("  throughput / floor %.3f", r.perSecond() / floor);
+  if (floor > 0) {
+    std::printf("  throughput / floor %.3f\n          p50 by operation:", r.perSecond() / floor);
+    const char* const names[] = {"SepetEkle2", "SepetVer2", "SepetSecimGuncelle", "SepetSatirSil"};
+    for (size_t k = 0; k < r.kind.size(); ++k)
+      std::printf(" %s %.2f ms,", names[k], percentile(r.kind[k], 0.5));
+  }
   std::printf("\n");
 }
 
