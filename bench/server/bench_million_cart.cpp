@@ -3,7 +3,7 @@
 // PostgreSQL, with two server processes on the same database (clients
 // spread over them in turn). The servers are this program started again
 // with --serve: processes of their own, as vlm-server runs, with the
-// operation gate vlm-server has by default.
+// operation gate vlm-server has by default (VLM_BENCH_GATE=N: another width, 0: none).
 //
 // At 1, 8, 32 and 128 connections, each a dealer of his own with ten lines
 // in his cart, for S seconds (5) each:
@@ -46,6 +46,13 @@ namespace {
 constexpr int kLines = 10;
 const int kConnections[] = {1, 8, 32, 128};
 
+// vlm-server's default, twice the cores; VLM_BENCH_GATE gives another (0: none).
+int gateWidth() {
+  bool given = false;
+  const int width = qEnvironmentVariableIntValue("VLM_BENCH_GATE", &given);
+  return given ? std::max(0, width) : int(2 * std::max(1u, std::thread::hardware_concurrency()));
+}
+
 int serve(const QString& target) {
   auto store = bench::openBenchStore(Engine{QString(), target});
   TServerMethods1 methods(*store, TServerMethods1::Options{});
@@ -53,7 +60,7 @@ int serve(const QString& target) {
   registerOperations(rpc, methods);
   test::registerEmptyOperation(rpc);
   rpc.setMaxConnections(1000);
-  rpc.setOperationGate(int(2 * std::max(1u, std::thread::hardware_concurrency())));
+  rpc.setOperationGate(gateWidth());
   rpc.listen(QStringLiteral("127.0.0.1"), 0);
   std::printf("%d\n", int(rpc.port()));
   std::fflush(stdout);
@@ -226,8 +233,8 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   if (argc > 2 && QByteArray(argv[1]) == "--serve") return serve(QString::fromLocal8Bit(argv[2]));
   const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-  std::printf("machine: %u hardware threads; server gate %u\n", std::thread::hardware_concurrency(),
-              2 * std::max(1u, std::thread::hardware_concurrency()));
+  std::printf("machine: %u hardware threads; operation gate of each server %d (0: none)\n",
+              std::thread::hardware_concurrency(), gateWidth());
   int failures = 0;
   for (const Engine& e : bench::benchEngines()) {
     try {
