@@ -72,3 +72,31 @@ function(vlm_add_qtest name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT ${T_TIMEOUT})
   vlm_test_labels(${name})
 endfunction()
+
+# The server's tests run a second time on PostgreSQL, as NAME_pg: the same
+# executable, its database made on a throwaway cluster that a ctest fixture
+# starts (scripts/pgcluster.sh) before the first of them and removes after
+# the last. Only where PostgreSQL's programs are installed.
+file(GLOB VLM_PG_INITDB /usr/lib/postgresql/*/bin/initdb)
+function(vlm_also_on_postgresql name)
+  if(NOT VLM_PG_INITDB)
+    return()
+  endif()
+  set(_dir "${CMAKE_BINARY_DIR}/pgcluster")
+  get_property(_fixture GLOBAL PROPERTY VLM_PG_FIXTURE)
+  if(NOT _fixture)
+    add_test(NAME pgcluster_start COMMAND bash "${PROJECT_SOURCE_DIR}/scripts/pgcluster.sh" start "${_dir}")
+    add_test(NAME pgcluster_stop COMMAND bash "${PROJECT_SOURCE_DIR}/scripts/pgcluster.sh" stop "${_dir}")
+    set_tests_properties(pgcluster_start PROPERTIES FIXTURES_SETUP vlm_pg TIMEOUT 120)
+    set_tests_properties(pgcluster_stop PROPERTIES FIXTURES_CLEANUP vlm_pg TIMEOUT 120)
+    set_property(GLOBAL PROPERTY VLM_PG_FIXTURE 1)
+  endif()
+  add_test(NAME ${name}_pg COMMAND ${name})
+  get_test_property(${name} ENVIRONMENT _env)
+  get_test_property(${name} TIMEOUT _timeout)
+  set_tests_properties(${name}_pg PROPERTIES
+    ENVIRONMENT "${_env};VLM_TEST_PG_DIR=${_dir}"
+    TIMEOUT ${_timeout}
+    FIXTURES_REQUIRED vlm_pg)
+  vlm_test_labels(${name}_pg)
+endfunction()

@@ -38,7 +38,7 @@
 
 using namespace vlm;
 using namespace vlm::server;
-using vlm::server::bench::Engine;
+using vlm::server::bench::BenchDb;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -54,7 +54,7 @@ int gateWidth() {
 }
 
 int serve(const QString& target) {
-  auto store = bench::openBenchStore(Engine{QString(), target});
+  auto store = bench::openBenchStore(BenchDb{QString(), target});
   TServerMethods1 methods(*store, TServerMethods1::Options{});
   RpcServer rpc;
   registerOperations(rpc, methods);
@@ -236,7 +236,7 @@ int main(int argc, char** argv) {
   std::printf("machine: %u hardware threads; operation gate of each server %d (0: none)\n",
               std::thread::hardware_concurrency(), gateWidth());
   int failures = 0;
-  for (const Engine& e : bench::benchEngines()) {
+  for (const BenchDb& e : bench::benchEngines()) {
     try {
       // The catalogue, and 128 dealers of their own, each with ten lines.
       QList<DemoUser> dealers;

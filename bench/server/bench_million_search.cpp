@@ -21,7 +21,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUrl>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -41,7 +40,7 @@
 using namespace vlm;
 using namespace vlm::server;
 using Clock = std::chrono::steady_clock;
-using vlm::server::bench::Engine;
+using vlm::server::bench::BenchDb;
 using vlm::server::bench::benchEngines;
 using vlm::server::bench::millionCatalogue;
 
@@ -74,21 +73,21 @@ Samples measure(int most, const std::function<int()>& once) {
 }
 
 // A connection of its own for the bare SQL.
-QSqlDatabase floorConnection(const Engine& e) {
-  if (e.target.startsWith(QStringLiteral("postgresql://"))) {
-    const QUrl url(e.target);
-    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("floor-pg"));
-    d.setHostName(url.host());
-    d.setPort(url.port(5432));
-    d.setUserName(url.userName());
-    d.setPassword(url.password());
-    d.setDatabaseName(url.path().mid(1));
-    if (!d.open()) throw std::runtime_error(d.lastError().text().toStdString());
-    return d;
+QSqlDatabase floorConnection(const BenchDb& e) {
+  const auto t = StoreTarget::parse(e.target);
+  if (!t) throw std::runtime_error("bad database: " + e.target.toStdString());
+  const bool pg = t->engine == vlm::server::Engine::Postgres;
+  QSqlDatabase d = QSqlDatabase::addDatabase(pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
+                                             QStringLiteral("floor"));
+  if (pg) {
+    d.setHostName(t->host);
+    d.setPort(t->port);
+    d.setUserName(t->user);
+    d.setPassword(t->password);
+    d.setDatabaseName(t->database);
+  } else {
+    d.setDatabaseName(t->path);
   }
-  QSqlDatabase d =
-      QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor-sqlite"));
-  d.setDatabaseName(e.target);
   if (!d.open()) throw std::runtime_error(d.lastError().text().toStdString());
   return d;
 }
@@ -163,7 +162,7 @@ int main(int argc, char** argv) {
   const int samples = argc > 1 ? std::max(3, atoi(argv[1])) : 25;
   std::printf("machine: %u hardware threads\n", std::thread::hardware_concurrency());
   int failures = 0;
-  for (const Engine& e : benchEngines()) {
+  for (const BenchDb& e : benchEngines()) {
     try {
       auto store = millionCatalogue(e);
       TServerMethods1::Options mo;
@@ -242,8 +241,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: %s\n", qPrintable(e.name), ex.what());
       ++failures;
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("floor-pg"));
-    QSqlDatabase::removeDatabase(QStringLiteral("floor-sqlite"));
+    QSqlDatabase::removeDatabase(QStringLiteral("floor"));
   }
   return failures == 0 ? 0 : 1;
 }

@@ -10,6 +10,9 @@
 // A database that is missing or empty is made; one with another number of
 // products is refused rather than overwritten.
 #include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <chrono>
 #include <cstdio>
@@ -19,39 +22,61 @@
 #include <thread>
 
 #include "content/demo.h"
+#include "store/dialect.h"
 #include "store/store.h"
 
 namespace vlm::server::bench {
 
 constexpr int kMillion = 1000000;
 
-struct Engine {
+struct BenchDb {
   QString name;    // "SQLite", "PostgreSQL"
   QString target;  // what --db takes: a file path or a postgresql:// URL
 };
 
 // The engines this run measures: SQLite always, PostgreSQL when VLM_BENCH_PG is set.
-inline QList<Engine> benchEngines() {
-  QList<Engine> engines;
+inline QList<BenchDb> benchEngines() {
+  QList<BenchDb> engines;
   QString file = qEnvironmentVariable("VLM_BENCH_MILLION_DB");
   if (file.isEmpty()) file = QStringLiteral("/tmp/vlm-bench-million.db");
-  engines << Engine{QStringLiteral("SQLite"), file};
+  engines << BenchDb{QStringLiteral("SQLite"), file};
   QString pg = qEnvironmentVariable("VLM_BENCH_PG");
   if (!pg.isEmpty()) {
     if (!pg.endsWith(QLatin1Char('/'))) pg += QLatin1Char('/');
-    engines << Engine{QStringLiteral("PostgreSQL"), pg + QStringLiteral("vlm_bench_million")};
+    engines << BenchDb{QStringLiteral("PostgreSQL"), pg + QStringLiteral("vlm_bench_million")};
   } else {
     std::fprintf(stderr, "VLM_BENCH_PG is not set: PostgreSQL is left out\n");
   }
   return engines;
 }
 
-inline std::unique_ptr<Store> openBenchStore(const Engine& e) {
-  return openSqliteStore(e.target);
+// The engine's database, made on the PostgreSQL server when missing.
+inline std::unique_ptr<Store> openBenchStore(const BenchDb& e) {
+  const auto t = StoreTarget::parse(e.target);
+  if (t && t->engine == vlm::server::Engine::Postgres) {
+    const QString name = QStringLiteral("vlm-bench-create");
+    {
+      QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+      d.setHostName(t->host);
+      d.setPort(t->port);
+      d.setUserName(t->user);
+      d.setPassword(t->password);
+      d.setDatabaseName(QStringLiteral("postgres"));
+      if (!d.open()) throw std::runtime_error(d.lastError().text().toStdString());
+      QSqlQuery q(d);
+      q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
+      q.addBindValue(t->database);
+      if (q.exec() && !q.next() &&
+          !QSqlQuery(d).exec(QStringLiteral("CREATE DATABASE \"%1\"").arg(t->database)))
+        throw std::runtime_error("cannot create " + t->database.toStdString());
+    }
+    QSqlDatabase::removeDatabase(name);
+  }
+  return openStore(e.target);
 }
 
 // Opens the engine's million-product catalogue, making it when missing.
-inline std::unique_ptr<Store> millionCatalogue(const Engine& e) {
+inline std::unique_ptr<Store> millionCatalogue(const BenchDb& e) {
   auto store = openBenchStore(e);
   const qint64 have = store->productCount();
   if (have == kMillion) return store;

@@ -1,7 +1,8 @@
 // vlm-server: the reference application server of the Velmora Otomotiv B2B
 // client. Serves the operations of TServerMethods1 over the wire protocol
 // and the distributor's web side over HTTP, from an SQLite database that is
-// created (with demo data) on the first start.
+// created (with demo data) on the first start, or from a PostgreSQL
+// database that several server processes may share.
 #include <algorithm>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -24,6 +25,7 @@
 #include "tls.h"
 #include "serverlog.h"
 #include "store/dbpath.h"
+#include "store/dialect.h"
 #include "web/website.h"
 
 using namespace vlm;
@@ -77,7 +79,10 @@ int main(int argc, char** argv) {
   const QCommandLineOption webHost(
       "web-host", "Web tarafının adresi (dinlenecek adres; varsayılan --listen).", "adres");
   const QCommandLineOption database(
-      "db", "Veritabanı dosyası (varsayılan: kullanıcı veri klasöründe velmora.db).", "dosya");
+      "db",
+      "Veritabanı: SQLite dosyası (varsayılan: kullanıcı veri klasöründe velmora.db) ya da "
+      "PostgreSQL adresi postgresql://kullanıcı@sunucu:port/veritabanı.",
+      "dosya|adres");
   const QCommandLineOption noDemo("no-demo", "Boş veritabanına demo verisi yükleme.");
   const QCommandLineOption demoProducts(
       "demo-products",
@@ -164,10 +169,18 @@ int main(int argc, char** argv) {
       demo.products = int(n);
     }
 
-    if (const QString problem = prepareDatabasePath(dbPath); !problem.isEmpty()) throw Error(problem);
+    const QString dbArgument = dbPath;
+    QString targetError;
+    const auto target = StoreTarget::parse(dbArgument, &targetError);
+    if (!target) throw Error(targetError);
+    // The database as messages name it: a URL without its password.
+    dbPath = target->display();
+    if (target->engine == Engine::Sqlite)
+      if (const QString problem = prepareDatabasePath(target->path); !problem.isEmpty())
+        throw Error(problem);
     std::unique_ptr<Store> store;
     try {
-      store = openSqliteStore(dbPath);
+      store = openStore(dbArgument);
     } catch (const std::exception& e) {
       throw Error(dbPath + QStringLiteral(": ") + QString::fromUtf8(e.what()));
     }

@@ -119,6 +119,22 @@ QVariant driverValue(sqlite3_stmt* s, int i) {
   }
 }
 
+// Through the driver's values, for engines other than SQLite.
+std::unique_ptr<DataSet> selectDataSetGeneric(const QSqlDatabase& db, const QList<Col>& cols,
+                                              const QString& sql, const QVariantList& binds) {
+  Sql q(db, sql);
+  for (const QVariant& b : binds) q.bind(b);
+  q.exec();
+  auto ds = std::make_unique<DataSet>();
+  DataSetFiller fill(*ds);
+  for (const Col& c : cols) fill.addColumn(c.name, fieldType(c.type));
+  const int n = int(cols.size());
+  while (q.next())
+    for (int c = 0; c < n; ++c) appendTableValue(fill, c, cols[c].type, coerce(q.value(c), cols[c].type));
+  fill.finish();
+  return ds;
+}
+
 }  // namespace
 
 std::unique_ptr<DataSet> selectDataSet(const QSqlDatabase& db, const QList<Col>& cols,
@@ -128,6 +144,8 @@ std::unique_ptr<DataSet> selectDataSet(const QSqlDatabase& db, const QList<Col>&
   for (const Col& c : cols) parts << c.expr + QStringLiteral(" AS \"") + c.name + QLatin1Char('"');
   const QString sql =
       QStringLiteral("SELECT ") + parts.join(QStringLiteral(", ")) + QLatin1Char(' ') + tail;
+
+  if (db.driverName() != QLatin1String("QSQLITE")) return selectDataSetGeneric(db, cols, sql, binds);
 
   // Prepared once per connection (kept by Sql), stepped here.
   Sql kept(db, sql);

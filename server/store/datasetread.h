@@ -4,8 +4,9 @@
 // cart). The columns and values are exactly those of selectTable followed
 // by toDataSet: integers as Integer, amounts as Float, texts as String or
 // Memo (a missing text is ""), dates as day numbers (a missing or unreadable
-// date is a null cell). The common cells skip QVariant and UTF-16 altogether:
-// texts go from SQLite's UTF-8 into the dataset's UTF-8 as they are.
+// date is a null cell). On SQLite the common cells skip QVariant and UTF-16
+// altogether: texts go from SQLite's UTF-8 into the dataset's UTF-8 as they
+// are. Other engines go through the driver's values.
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>

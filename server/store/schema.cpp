@@ -4,10 +4,10 @@ namespace vlm::server {
 
 // Each entry moves the database one version up. Never edit a released
 // entry; append a new one.
-const QList<QStringList>& migrations() {
-  static const QList<QStringList> steps = {
+const QList<Migration>& migrations() {
+  static const QList<Migration> steps = {
       // 1: the first schema.
-      {
+      {{
           R"(CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT NOT NULL))",
           R"(CREATE TABLE sellers(
                id INTEGER PRIMARY KEY, name TEXT NOT NULL,
@@ -151,9 +151,25 @@ const QList<QStringList>& migrations() {
                identity TEXT NOT NULL DEFAULT '', recipient TEXT NOT NULL DEFAULT '',
                subject TEXT NOT NULL DEFAULT '', body TEXT NOT NULL DEFAULT '',
                sent INTEGER NOT NULL DEFAULT 0))",
-      },
+       },
+       {},
+       {
+           // The lists round sums with round(x, 2), which PostgreSQL has
+           // only for numeric: this one rounds the number's decimal form,
+           // halves away from zero.
+           R"(CREATE OR REPLACE FUNCTION round(double precision, integer)
+                RETURNS double precision LANGUAGE sql IMMUTABLE STRICT
+                AS 'SELECT round($1::numeric, $2)::double precision')",
+       }},
   };
   return steps;
+}
+
+QStringList migrationStatements(const Migration& step, const Dialect& dialect) {
+  QStringList out;
+  for (const QString& s : step.both) out << dialect.schema(s);
+  out += dialect.postgres() ? step.postgres : step.sqlite;
+  return out;
 }
 
 }  // namespace vlm::server

@@ -30,6 +30,9 @@ struct KeptStatement {
 // closed when the thread ends, the statements first.
 struct ThreadConnections {
   std::unordered_map<quint64, QString> byPool;
+  // Connections a failed statement found broken: opened again at the next
+  // use, once no statement of theirs is running.
+  std::set<QString> broken;
   // By connection name, then by the statement's text.
   std::unordered_map<QString, std::unordered_map<QString, KeptStatement>> statements;
   ~ThreadConnections() {
@@ -39,9 +42,28 @@ struct ThreadConnections {
 };
 thread_local ThreadConnections tConnections;
 
+// After a statement failed: a PostgreSQL connection that no longer answers
+// is marked for opening again. (An SQLite connection is a file; it does not
+// break that way.)
+void checkConnection(const QSqlDatabase& db) {
+  if (db.driverName() != QLatin1String("QPSQL")) return;
+  QSqlQuery probe(db);
+  if (db.isOpen() && probe.exec(QStringLiteral("SELECT 1"))) return;
+  tConnections.broken.insert(db.connectionName());
+}
+
+bool statementRunning(const QString& name) {
+  auto it = tConnections.statements.find(name);
+  if (it == tConnections.statements.end()) return false;
+  for (const auto& [text, kept] : it->second)
+    if (kept.inUse) return true;
+  return false;
+}
+
 }  // namespace
 
-ConnectionPool::ConnectionPool(QString path) : path_(std::move(path)), serial_(++gSerial) {}
+ConnectionPool::ConnectionPool(StoreTarget target)
+    : target_(std::move(target)), serial_(++gSerial) {}
 
 ConnectionPool::~ConnectionPool() {
   // This thread's statements go before the connection; other threads' kept
@@ -58,14 +80,38 @@ ConnectionPool::~ConnectionPool() {
 
 QSqlDatabase ConnectionPool::database() {
   auto it = tConnections.byPool.find(serial_);
-  if (it != tConnections.byPool.end()) return QSqlDatabase::database(it->second, false);
+  if (it != tConnections.byPool.end()) {
+    QSqlDatabase db = QSqlDatabase::database(it->second, false);
+    if (tConnections.broken.count(it->second) && !statementRunning(it->second)) {
+      // The statements prepared on the old session go with it.
+      tConnections.statements.erase(it->second);
+      db.close();
+      open(db);
+      tConnections.broken.erase(it->second);
+    }
+    return db;
+  }
 
   const QString name = QStringLiteral("vlmstore-%1-%2")
                            .arg(serial_)
                            .arg(quintptr(QThread::currentThreadId()), 0, 16);
-  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-  db.setDatabaseName(path_);
-  db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+  const bool pg = target_.engine == Engine::Postgres;
+  QSqlDatabase db =
+      QSqlDatabase::addDatabase(pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
+  if (pg) {
+    db.setHostName(target_.host);
+    db.setPort(target_.port);
+    db.setUserName(target_.user);
+    db.setPassword(target_.password);
+    db.setDatabaseName(target_.database);
+    // A server that does not answer is reported, not waited for.
+    db.setConnectOptions(target_.options.isEmpty()
+                             ? QStringLiteral("connect_timeout=10")
+                             : QStringLiteral("connect_timeout=10;") + target_.options);
+  } else {
+    db.setDatabaseName(target_.path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+  }
   {
     std::lock_guard lock(gLiveMutex);
     gLive.insert(name);
@@ -75,7 +121,20 @@ QSqlDatabase ConnectionPool::database() {
     names_.push_back(name);
   }
   tConnections.byPool.emplace(serial_, name);
-  if (!db.open()) throw StoreError("Veritabanı açılamadı: " + db.lastError().text().toStdString());
+  open(db);
+  return db;
+}
+
+void ConnectionPool::open(QSqlDatabase& db) {
+  if (!db.open()) {
+    if (target_.engine == Engine::Postgres) tConnections.broken.insert(db.connectionName());
+    throw StoreError("Veritabanı açılamadı: " + db.lastError().text().toStdString());
+  }
+  if (target_.engine == Engine::Postgres) {
+    // Texts travel as UTF-8 whatever the server's default.
+    runStatement(db, QStringLiteral("SET client_encoding = 'UTF8'"));
+    return;
+  }
   // Reads through a memory map: a scan of the catalogue then copies no page
   // out of the system's cache (the map is address space, shared by every
   // connection, not memory of each). Sorts of large results stay in memory
@@ -86,7 +145,6 @@ QSqlDatabase ConnectionPool::database() {
     QSqlQuery q(db);
     q.exec(QString::fromLatin1(pragma));
   }
-  return db;
 }
 
 std::size_t keptStatements() {
@@ -95,16 +153,19 @@ std::size_t keptStatements() {
   return n;
 }
 
-Sql::Sql(const QSqlDatabase& db, const QString& text) : text_(text) {
+Sql::Sql(const QSqlDatabase& db, const QString& text)
+    : text_(text), connection_(db.connectionName()) {
   KeptStatement& kept = tConnections.statements[db.connectionName()][text];
   if (kept.query && !kept.inUse) {
     q_ = kept.query.get();
   } else {
     auto q = std::make_unique<QSqlQuery>(db);
     q->setForwardOnly(true);
-    if (!q->prepare(text))
-      throw StoreError("SQL hazırlanamadı: " + q->lastError().text().toStdString() + " [" +
-                       text.left(200).toStdString() + "]");
+    if (!q->prepare(text)) {
+      const std::string why = q->lastError().text().toStdString();
+      checkConnection(db);
+      throw StoreError("SQL hazırlanamadı: " + why + " [" + text.left(200).toStdString() + "]");
+    }
     q_ = q.get();
     if (kept.query)
       own_ = std::move(q);
@@ -141,10 +202,21 @@ Sql& Sql::bind(const QVariant& v) {
 
 Sql& Sql::exec() {
   bound_ = 0;
-  if (!q_->exec())
-    throw StoreError("SQL çalıştırılamadı: " + q_->lastError().text().toStdString() + " [" +
-                     text_.left(200).toStdString() + "]");
+  if (!q_->exec()) {
+    const std::string why = q_->lastError().text().toStdString();
+    checkConnection(QSqlDatabase::database(connection_, false));
+    throw StoreError("SQL çalıştırılamadı: " + why + " [" + text_.left(200).toStdString() + "]");
+  }
   return *this;
+}
+
+void runStatement(const QSqlDatabase& db, const QString& text) {
+  QSqlQuery q(db);
+  if (!q.exec(text)) {
+    const std::string why = q.lastError().text().toStdString();
+    checkConnection(db);
+    throw StoreError("SQL çalıştırılamadı: " + why + " [" + text.left(200).toStdString() + "]");
+  }
 }
 
 Table selectTable(const QSqlDatabase& db, const QList<Col>& cols, const QString& tail,

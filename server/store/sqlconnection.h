@@ -1,8 +1,10 @@
 #pragma once
-// Per-thread SQLite connections and bound statements. A QSqlDatabase is
-// never shared between threads: each thread that touches a store opens its
-// own connection, named after the store and the thread, and closes it when
-// the thread ends or the store goes away.
+// Per-thread database connections (SQLite or PostgreSQL) and bound
+// statements. A QSqlDatabase is never shared between threads: each thread
+// that touches a store opens its own connection, named after the store and
+// the thread, and closes it when the thread ends or the store goes away.
+// A PostgreSQL connection found broken (the server restarted, the network
+// dropped) is opened again at the next call of its thread.
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -12,6 +14,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "store/dialect.h"
 #include "store/table.h"
 
 namespace vlm::server {
@@ -23,17 +26,18 @@ class StoreError : public std::runtime_error {
 
 class ConnectionPool {
  public:
-  explicit ConnectionPool(QString path);
+  explicit ConnectionPool(StoreTarget target);
   ~ConnectionPool();
   ConnectionPool(const ConnectionPool&) = delete;
   ConnectionPool& operator=(const ConnectionPool&) = delete;
 
   // This thread's connection, opened on first use.
   QSqlDatabase database();
-  const QString& path() const { return path_; }
+  const StoreTarget& target() const { return target_; }
 
  private:
-  QString path_;
+  void open(QSqlDatabase& db);
+  StoreTarget target_;
   quint64 serial_;
   std::mutex mutex_;
   std::vector<QString> names_;
@@ -67,10 +71,14 @@ class Sql {
   bool* inUse_ = nullptr;           // the kept statement's mark
   int bound_ = 0;
   QString text_;
+  QString connection_;
 };
 
 // Statements this thread keeps prepared (for the tests of the cache).
 std::size_t keptStatements();
+
+// A statement run as it stands, not prepared (transaction control, schema).
+void runStatement(const QSqlDatabase& db, const QString& text);
 
 // A result column with the SQL expression that yields it.
 struct Col {

@@ -1,8 +1,7 @@
 #pragma once
 // The storage interface of the application server. The operations, the web
 // side and the demo generator talk to the database only through it; the
-// SQL lives behind it (SqliteStore), so another engine can be added by
-// implementing this class.
+// SQL lives behind it (server/store/sqlstore.cpp, on SQLite or PostgreSQL).
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -354,6 +353,10 @@ class Store {
 
 // Opens (creating and migrating when needed) an SQLite database file.
 std::unique_ptr<Store> openSqliteStore(const QString& path);
+// Opens an SQLite file, or the PostgreSQL database of a
+// "postgresql://user[:password]@host[:port]/dbname" URL (which must exist;
+// its tables are made when missing).
+std::unique_ptr<Store> openStore(const QString& target);
 
 // Order states, as numbered by the representative desk's list kinds.
 QString orderStatusText(int status);

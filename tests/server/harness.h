@@ -11,6 +11,7 @@
 #include "ops/registration.h"
 #include "proxim.h"
 #include "tablereader.h"
+#include "testdb.h"
 
 namespace vlm::server::test {
 
@@ -28,6 +29,8 @@ class Dogrudan;
 
 struct ServerHarness {
   QTemporaryDir dir;
+  // Declared before the store: dropped after it is closed.
+  TestDatabase database{dir.filePath(QStringLiteral("sunucu.db"))};
   std::unique_ptr<Store> store;
   QList<DemoUser> users;
   std::unique_ptr<TServerMethods1> methods;
@@ -37,7 +40,7 @@ struct ServerHarness {
   // `seed`); `extra` may register more operations before it listens.
   explicit ServerHarness(bool seed = true, const DemoOptions& options = DemoOptions::fixture(),
                          const std::function<void(RpcServer&)>& extra = {}) {
-    store = openSqliteStore(dir.filePath(QStringLiteral("sunucu.db")));
+    store = database.open();
     if (seed) users = generateDemo(*store, options);
     TServerMethods1::Options o;
     o.today = [today = options.today] { return today; };

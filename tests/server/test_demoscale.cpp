@@ -16,15 +16,13 @@
 #include "proxim.h"
 #include "rules/rules.h"
 #include "store/store.h"
+#include "testdb.h"
 
 using namespace vlm;
 using namespace vlm::server;
 
 namespace {
 
-std::unique_ptr<Store> freshStore(QTemporaryDir& dir) {
-  return openSqliteStore(dir.filePath(QStringLiteral("katalog.db")));
-}
 
 Product numbered(int n) {
   Product p;
@@ -48,7 +46,8 @@ Table allProducts(Store& s) {
 // its texts and search keys, and numbers keep growing across batches.
 TEST(ProductBatch, EveryProductLandsUnderItsOwnNumber) {
   QTemporaryDir dir;
-  auto s = freshStore(dir);
+  const test::TestDatabase db(dir.filePath(QStringLiteral("katalog.db")));
+  auto s = db.open();
   int next = 0, highest = 0;
   for (const int count : {1, 2, 31, 63, 64, 65, 127, 129, 300}) {
     SCOPED_TRACE(count);
@@ -87,7 +86,8 @@ TEST(ProductBatch, EveryProductLandsUnderItsOwnNumber) {
 
 TEST(ProductBatch, AFailedTransactionLeavesNoneOfTheBatch) {
   QTemporaryDir dir;
-  auto s = freshStore(dir);
+  const test::TestDatabase db(dir.filePath(QStringLiteral("katalog.db")));
+  auto s = db.open();
   s->addProduct(numbered(0));
   QList<Product> batch;
   for (int k = 1; k <= 150; ++k) batch << numbered(k);
@@ -111,9 +111,11 @@ DemoOptions small(int products) {
 // on every fourth; and it is the demo's catalogue, only longer or shorter:
 // the first products of a larger one are the products of a smaller one.
 TEST(DemoCatalogue, AnySizeHasTheDemosShape) {
-  QTemporaryDir dir500, dir1200;
-  auto s500 = openSqliteStore(dir500.filePath(QStringLiteral("a.db")));
-  auto s1200 = openSqliteStore(dir1200.filePath(QStringLiteral("b.db")));
+  QTemporaryDir dir;
+  const test::TestDatabase db500(dir.filePath(QStringLiteral("a.db")));
+  const test::TestDatabase db1200(dir.filePath(QStringLiteral("b.db")));
+  auto s500 = db500.open();
+  auto s1200 = db1200.open();
   generateDemo(*s500, small(500));
   generateDemo(*s1200, small(1200));
 
@@ -197,14 +199,19 @@ TEST(DemoProductsOption, BadValuesAreRefusedBeforeAnythingIsMade) {
       {{"--demo-products", "500", "--no-demo"}, "--demo-products ile --no-demo birlikte verilemez"},
   };
   QTemporaryDir dir;
-  const QString db = dir.filePath(QStringLiteral("v.db"));
+  const test::TestDatabase db(dir.filePath(QStringLiteral("v.db")));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
-    const Ran r = runServer(QStringList{"--db", db, "--register-workstation", "T-1"} << c.args);
+    const Ran r =
+        runServer(QStringList{"--db", db.target(), "--register-workstation", "T-1"} << c.args);
     EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
-    EXPECT_FALSE(QFile::exists(db));
+    if (!db.postgres()) {
+      EXPECT_FALSE(QFile::exists(db.target()));
+    }
   }
+  // Nothing was made: no products, no users.
+  EXPECT_EQ(db.open()->productCount(), 0);
 }
 
 // The option makes a demo of N products that the server then serves: a
@@ -212,7 +219,8 @@ TEST(DemoProductsOption, BadValuesAreRefusedBeforeAnythingIsMade) {
 // its catalogue already the option changes nothing and says so.
 TEST(DemoProductsOption, MakesTheCatalogueTheServerServes) {
   QTemporaryDir dir;
-  const QString db = dir.filePath(QStringLiteral("v.db"));
+  const test::TestDatabase database(dir.filePath(QStringLiteral("v.db")));
+  const QString db = database.target();
   const Ran made =
       runServer({"--db", db, "--demo-products", "500", "--register-workstation", "T-500"});
   ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
@@ -260,7 +268,7 @@ TEST(DemoProductsOption, MakesTheCatalogueTheServerServes) {
   EXPECT_EQ(server.exitCode(), 0);
   EXPECT_TRUE(QString::fromUtf8(server.readAllStandardError())
                   .contains(QStringLiteral("--demo-products yok sayıldı: veritabanında 500 ürün var")));
-  EXPECT_EQ(openSqliteStore(db)->productCount(), 500);
+  EXPECT_EQ(database.open()->productCount(), 500);
 }
 
 }  // namespace

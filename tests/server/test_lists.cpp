@@ -144,7 +144,7 @@ TEST(Lists, APreparedStatementIsKeptAndServesEveryBindingAndANestedUse) {
   EXPECT_LE(keptStatements(), before + 1);
 
   // Two statements of one text alive at once on one thread.
-  ConnectionPool pool(dir.filePath(QStringLiteral("veri.db")));
+  ConnectionPool pool(StoreTarget::sqlite(dir.filePath(QStringLiteral("veri.db"))));
   const QString text =
       QStringLiteral("SELECT value FROM settings WHERE key >= ? AND key LIKE 'zz%' ORDER BY key");
   Sql outer(pool.database(), text);

@@ -650,14 +650,7 @@ TEST(OperationErrors, NoStatementOrPathReachesTheCaller) {
   } catch (const Error& e) {
     EXPECT_EQ(e.message(), QStringLiteral("Arama metni çok uzun (en çok 250 karakter)."));
   }
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("yik"));
-    db.setDatabaseName(own.dir.filePath(QStringLiteral("sunucu.db")));
-    ASSERT_TRUE(db.open());
-    QSqlQuery q(db);
-    ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE announcements")));
-  }
-  QSqlDatabase::removeDatabase(QStringLiteral("yik"));
+  own.database.run(QStringLiteral("DROP TABLE announcements"));
   try {
     p.AcilisReklamAdet();
     FAIL() << "no error";

@@ -1,5 +1,6 @@
-// The storage interface on SQLite through Qt Sql: one connection per
-// thread, WAL journal, every value bound.
+// The storage interface on SQLite or PostgreSQL through Qt Sql: one
+// connection per thread, every value bound. The SQL is the same on both
+// engines but for what the dialect words differently.
 #include <algorithm>
 #include <QDir>
 #include <QFileInfo>
@@ -52,14 +53,19 @@ const QString kStatusText = QStringLiteral(
     "ELSE 'Bilinmiyor' END");
 
 // Quantity still owed on received orders, per product.
-const QString kReceivedOrders = QStringLiteral(
-    "(SELECT COALESCE(SUM(MAX(r.quantity - r.delivered - r.cancelled, 0)), 0) "
-    "FROM order_lines r WHERE r.product_id = p.id)");
+QString receivedOrders(const Dialect& d) {
+  return QStringLiteral("(SELECT COALESCE(SUM(") +
+         d.greatest(QStringLiteral("r.quantity - r.delivered - r.cancelled"), QStringLiteral("0")) +
+         QStringLiteral("), 0) FROM order_lines r WHERE r.product_id = p.id)");
+}
 
-const QString kOpen = QStringLiteral("MAX(l.quantity - l.delivered - l.cancelled, 0)");
+// Quantity of an order line `l` still owed.
+QString openQuantity(const Dialect& d) {
+  return d.greatest(QStringLiteral("l.quantity - l.delivered - l.cancelled"), QStringLiteral("0"));
+}
 
 // Columns that every product list carries, before the account's prices.
-QList<Col> productColumns() {
+QList<Col> productColumns(const Dialect& d) {
   return {
       {"DURUM", I, "p.state"},
       {"OEM1", M, "p.oem1"},
@@ -84,7 +90,7 @@ QList<Col> productColumns() {
       {"KALAN", F, "p.stock"},
       {"PKOD", T, "p.p_code"},
       {"KDV", F, "p.vat"},
-      {"ALINANSIPARIS", F, kReceivedOrders},
+      {"ALINANSIPARIS", F, receivedOrders(d)},
       {"VERILENSIPARIS", F, "p.on_order"},
       {"LISTEFIYAT1", F, "p.list_price"},
       {"ESKIFIYAT", F, "p.list_price"},
@@ -98,7 +104,7 @@ QList<Col> productColumns() {
 // Columns shared by cart lines and order lines. `l` is the line, `p` the
 // product, `a` the account, `u` the placing user; `kind` tells which.
 enum class LineKind { Cart, Order };
-QList<Col> lineColumns(LineKind kind) {
+QList<Col> lineColumns(LineKind kind, const Dialect& d) {
   const bool cart = kind == LineKind::Cart;
   const QString created = cart ? QStringLiteral("l.created") : QStringLiteral("o.created");
   QList<Col> cols = {
@@ -154,14 +160,14 @@ QList<Col> lineColumns(LineKind kind) {
       {"STOK_STOKNO", I, "p.id"},
       {"URETICIKODU", T, "p.producer_code"},
       {"K", I, "l.campaign"},
-      {"KALAN", F, cart ? "p.stock" : kOpen},
+      {"KALAN", F, cart ? QStringLiteral("p.stock") : openQuantity(d)},
   };
   if (!cart) {
     cols += {
         {"ILKFIYAT", F, "l.first_price"},
         {"TESLIMEDILEN", F, "l.delivered"},
         {"ELDEKI", F, "p.stock"},
-        {"ALINANSIPARIS", F, kReceivedOrders},
+        {"ALINANSIPARIS", F, receivedOrders(d)},
         {"VERILENSIPARIS", F, "p.on_order"},
         {"TESLIM", T, "COALESCE(dm.name, '')"},
         {"KARGO", T, "COALESCE(ct.name, '')"},
@@ -207,19 +213,21 @@ QString balanceSql() {
 // Customers a scope covers, as an SQL condition on `a` with one bound value.
 QString scopeCondition(const Scope& s) {
   switch (s.kind) {
-    case Scope::All: return QStringLiteral("(? IS NOT NULL)");
+    case Scope::All: return QStringLiteral("(CAST(? AS INTEGER) IS NOT NULL)");
     case Scope::Seller: return QStringLiteral("a.seller_id = ?");
     case Scope::Account: return QStringLiteral("a.id = ?");
   }
-  return QStringLiteral("0");
+  return QStringLiteral("1 = 0");
 }
 QVariant scopeValue(const Scope& s) {
   return s.kind == Scope::All ? QVariant(0) : QVariant(s.id);
 }
 
-class SqliteStore final : public Store {
+class SqlStore final : public Store {
  public:
-  explicit SqliteStore(const QString& path) : pool_(path) { migrate(); }
+  explicit SqlStore(const StoreTarget& target) : pool_(target), dialect_(target.engine) {
+    migrate();
+  }
 
   std::mutex indexMutex_;
   std::shared_ptr<const SearchIndex> index_;
@@ -235,12 +243,12 @@ class SqliteStore final : public Store {
       return;
     }
     QSqlDatabase d = db();
-    Sql(d, QStringLiteral("BEGIN IMMEDIATE")).exec();
+    runStatement(d, dialect_.beginWrite());
     ++depth;
     try {
       work();
       --depth;
-      Sql(d, QStringLiteral("COMMIT")).exec();
+      runStatement(d, QStringLiteral("COMMIT"));
     } catch (...) {
       depth = 0;
       QSqlQuery rollback(d);
@@ -251,13 +259,14 @@ class SqliteStore final : public Store {
 
   void migrate() {
     QSqlDatabase d = db();
-    {
+    if (!dialect_.postgres()) {
       QSqlQuery q(d);
       q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     }
-    Sql(d, QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)"))
-        .exec();
     transaction([&] {
+      for (const QString& lock : dialect_.migrationLock()) runStatement(d, lock);
+      runStatement(d, QStringLiteral(
+                          "CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)"));
       int version = currentVersion(d);
       if (version < 0) {
         Sql(d, QStringLiteral("INSERT INTO schema_version(version) VALUES (0)")).exec();
@@ -270,7 +279,7 @@ class SqliteStore final : public Store {
                          ". sürümü açar. Sunucunun yeni sürümünü kurun; veritabanı "
                          "değiştirilmedi.");
       for (int v = version; v < steps.size(); ++v) {
-        for (const QString& stmt : steps[v]) Sql(d, stmt).exec();
+        for (const QString& stmt : migrationStatements(steps[v], dialect_)) runStatement(d, stmt);
         Sql(d, QStringLiteral("UPDATE schema_version SET version = ?")).bind(v + 1).exec();
       }
     });
@@ -298,11 +307,14 @@ class SqliteStore final : public Store {
         .exec();
   }
 
+  // Inserts one row and returns its number (both engines return it the
+  // same way; PostgreSQL has no "last row" of a connection).
   int insert(const QString& text, const QVariantList& values) {
-    Sql q(db(), text);
+    Sql q(db(), text + QStringLiteral(" RETURNING id"));
     for (const QVariant& v : values) q.bind(v);
     q.exec();
-    return int(q.lastId());
+    if (!q.next()) throw StoreError("Eklenen satırın numarası alınamadı");
+    return q.value(0).toInt();
   }
 
   // ---- seeding ----
@@ -647,7 +659,7 @@ class SqliteStore final : public Store {
   // The product lists' statements: the tail and its values.
   static std::pair<QString, QVariantList> searchSql(const QString& folded, const QString& compact,
                                                     int limit) {
-    if (folded.isEmpty()) return {QStringLiteral("FROM products p WHERE 0"), {}};
+    if (folded.isEmpty()) return {QStringLiteral("FROM products p WHERE 1 = 0"), {}};
     return {QStringLiteral("FROM products p WHERE p.search_key LIKE ? ESCAPE '\\' "
                            "OR (? <> '' AND p.compact_key LIKE ? ESCAPE '\\') "
                            "ORDER BY p.code, p.id LIMIT ?"),
@@ -662,10 +674,10 @@ class SqliteStore final : public Store {
 
   Table searchProducts(const QString& folded, const QString& compact, int limit) override {
     const auto [tail, binds] = searchSql(folded, compact, limit);
-    return selectTable(db(), productColumns(), tail, binds);
+    return selectTable(db(), productColumns(dialect_), tail, binds);
   }
-  Table newProducts() override { return selectTable(db(), productColumns(), newSql()); }
-  Table campaignProducts() override { return selectTable(db(), productColumns(), campaignSql()); }
+  Table newProducts() override { return selectTable(db(), productColumns(dialect_), newSql()); }
+  Table campaignProducts() override { return selectTable(db(), productColumns(dialect_), campaignSql()); }
 
   // The search keys in memory, rebuilt when the catalogue has grown.
   // Products are only ever added (never changed or removed), so the highest
@@ -693,9 +705,9 @@ class SqliteStore final : public Store {
 
   std::unique_ptr<DataSet> searchProductSet(const QString& folded, const QString& compact,
                                             int limit) override {
-    if (folded.isEmpty() || !SearchIndex::answers(folded, compact)) {
+    if (dialect_.postgres() || folded.isEmpty() || !SearchIndex::answers(folded, compact)) {
       const auto [tail, binds] = searchSql(folded, compact, limit);
-      return selectDataSet(db(), productColumns(), tail, binds);
+      return selectDataSet(db(), productColumns(dialect_), tail, binds);
     }
     // The rows the index found, fetched by number in the same order; when
     // they are most of the catalogue, the statement that walks it in code
@@ -704,7 +716,7 @@ class SqliteStore final : public Store {
     const std::vector<int> ids = index->find(folded, compact, limit);
     if (ids.size() > 1000 && ids.size() * 2 > size_t(index->size())) {
       const auto [tail, binds] = searchSql(folded, compact, limit);
-      return selectDataSet(db(), productColumns(), tail, binds);
+      return selectDataSet(db(), productColumns(dialect_), tail, binds);
     }
     QByteArray list = "[";
     for (size_t i = 0; i < ids.size(); ++i) {
@@ -712,16 +724,16 @@ class SqliteStore final : public Store {
       list += QByteArray::number(ids[i]);
     }
     list += ']';
-    return selectDataSet(db(), productColumns(),
+    return selectDataSet(db(), productColumns(dialect_),
                          QStringLiteral("FROM products p WHERE p.id IN "
                                         "(SELECT value FROM json_each(?)) ORDER BY p.code, p.id"),
                          {QString::fromLatin1(list)});
   }
   std::unique_ptr<DataSet> newProductSet() override {
-    return selectDataSet(db(), productColumns(), newSql());
+    return selectDataSet(db(), productColumns(dialect_), newSql());
   }
   std::unique_ptr<DataSet> campaignProductSet() override {
-    return selectDataSet(db(), productColumns(), campaignSql());
+    return selectDataSet(db(), productColumns(dialect_), campaignSql());
   }
 
   std::optional<ProductInfo> product(int productId) override {
@@ -800,13 +812,13 @@ class SqliteStore final : public Store {
   }
 
   Table cartLines(int accountId) override {
-    Table t = selectTable(db(), lineColumns(LineKind::Cart), cartSql(), {accountId});
+    Table t = selectTable(db(), lineColumns(LineKind::Cart, dialect_), cartSql(), {accountId});
     fillRatesText(t);
     return t;
   }
 
   std::unique_ptr<DataSet> cartLineSet(int accountId) override {
-    auto ds = selectDataSet(db(), lineColumns(LineKind::Cart), cartSql(), {accountId});
+    auto ds = selectDataSet(db(), lineColumns(LineKind::Cart, dialect_), cartSql(), {accountId});
     fillRatesText(*ds);
     return ds;
   }
@@ -875,6 +887,10 @@ class SqliteStore final : public Store {
     std::optional<int> orderId;
     transaction([&] {
       QSqlDatabase d = db();
+      // Another server process placing this account's order at the same
+      // time waits here, then finds the lines gone.
+      if (const QString lock = dialect_.lockAccount(); !lock.isEmpty())
+        Sql(d, lock).bind(p.accountId).exec();
       int marked = 0;
       {
         Sql q(d, QStringLiteral(
@@ -894,7 +910,7 @@ class SqliteStore final : public Store {
           QStringLiteral(
               "INSERT INTO order_lines(order_id, product_id, cart_line_id, quantity, price, "
               "first_price, vat, disc1, disc2, disc3, disc4, gross, discount, net, net_unit, "
-              "vat_amount, campaign, note) SELECT ?, product_id, id, quantity, price, price, "
+              "vat_amount, campaign, note) SELECT CAST(? AS INTEGER), product_id, id, quantity, price, price, "
               "vat, disc1, disc2, disc3, disc4, gross, discount, net, net_unit, vat_amount, "
               "campaign, note FROM cart_lines WHERE account_id = ? AND selected = 1 ORDER BY id"))
           .bind(id)
@@ -984,8 +1000,8 @@ class SqliteStore final : public Store {
       where += QStringLiteral(" AND l.product_id = ?");
       binds << productId;
     }
-    if (openOnly) where += QStringLiteral(" AND ") + kOpen + QStringLiteral(" > 0");
-    Table t = selectTable(db(), lineColumns(LineKind::Order),
+    if (openOnly) where += QStringLiteral(" AND ") + openQuantity(dialect_) + QStringLiteral(" > 0");
+    Table t = selectTable(db(), lineColumns(LineKind::Order, dialect_),
                           QStringLiteral("FROM order_lines l JOIN orders o ON o.id = l.order_id "
                                          "JOIN products p ON p.id = l.product_id ") +
                               orderJoins() + where +
@@ -1287,7 +1303,7 @@ class SqliteStore final : public Store {
     } else if (kind >= 2 && kind <= 7) {
       where += QStringLiteral(" AND COALESCE(o.s%1, 0) > 0").arg(kind);
     } else if (kind != 0) {
-      where += QStringLiteral(" AND 0");
+      where += QStringLiteral(" AND 1 = 0");
     }
     return selectTable(
         db(), cols,
@@ -1297,9 +1313,14 @@ class SqliteStore final : public Store {
             "  GROUP BY account_id) b ON b.account_id = a.id "
             "LEFT JOIN (SELECT account_id, COUNT(*) AS n FROM cart_lines GROUP BY account_id) c "
             "  ON c.account_id = a.id "
-            "LEFT JOIN (SELECT account_id, SUM(status = 2) AS s2, SUM(status = 3) AS s3, "
-            "  SUM(status = 4) AS s4, SUM(status = 5) AS s5, SUM(status = 6) AS s6, "
-            "  SUM(status = 7) AS s7 FROM orders GROUP BY account_id) o ON o.account_id = a.id ") +
+            "LEFT JOIN (SELECT account_id, "
+            "  SUM(CASE WHEN status = 2 THEN 1 ELSE 0 END) AS s2, "
+            "  SUM(CASE WHEN status = 3 THEN 1 ELSE 0 END) AS s3, "
+            "  SUM(CASE WHEN status = 4 THEN 1 ELSE 0 END) AS s4, "
+            "  SUM(CASE WHEN status = 5 THEN 1 ELSE 0 END) AS s5, "
+            "  SUM(CASE WHEN status = 6 THEN 1 ELSE 0 END) AS s6, "
+            "  SUM(CASE WHEN status = 7 THEN 1 ELSE 0 END) AS s7 "
+            "  FROM orders GROUP BY account_id) o ON o.account_id = a.id ") +
             where + QStringLiteral(" ORDER BY a.code"),
         binds);
   }
@@ -1313,10 +1334,10 @@ class SqliteStore final : public Store {
   }
 
   StatusCounts statusCounts(const Scope& scope) override {
-    Sql q(db(), QStringLiteral("SELECT COALESCE(SUM(o.status = 2), 0), "
-                               "COALESCE(SUM(o.status = 3), 0), COALESCE(SUM(o.status = 4), 0), "
-                               "COALESCE(SUM(o.status = 5), 0), COALESCE(SUM(o.status = 6), 0), "
-                               "COALESCE(SUM(o.status = 7), 0) FROM orders o "
+    Sql q(db(), QStringLiteral("SELECT COALESCE(SUM(CASE WHEN o.status = 2 THEN 1 ELSE 0 END), 0), "
+                               "COALESCE(SUM(CASE WHEN o.status = 3 THEN 1 ELSE 0 END), 0), COALESCE(SUM(CASE WHEN o.status = 4 THEN 1 ELSE 0 END), 0), "
+                               "COALESCE(SUM(CASE WHEN o.status = 5 THEN 1 ELSE 0 END), 0), COALESCE(SUM(CASE WHEN o.status = 6 THEN 1 ELSE 0 END), 0), "
+                               "COALESCE(SUM(CASE WHEN o.status = 7 THEN 1 ELSE 0 END), 0) FROM orders o "
                                "JOIN accounts a ON a.id = o.account_id WHERE ") +
                     scopeCondition(scope));
     q.bind(scopeValue(scope)).exec();
@@ -1387,7 +1408,7 @@ class SqliteStore final : public Store {
                          "(SELECT COUNT(*) FROM announcements), "
                          "(SELECT COUNT(*) FROM order_lines l JOIN orders o ON o.id = l.order_id "
                          "  WHERE o.account_id = ? AND ") +
-              kOpen + QStringLiteral(" > 0)"));
+              openQuantity(dialect_) + QStringLiteral(" > 0)"));
     q.bind(accountId).bind(accountId).exec();
     Counters c;
     if (q.next()) {
@@ -1537,6 +1558,7 @@ class SqliteStore final : public Store {
 
  private:
   ConnectionPool pool_;
+  Dialect dialect_;
 };
 
 }  // namespace
@@ -1545,7 +1567,15 @@ std::unique_ptr<Store> openSqliteStore(const QString& path) {
   const QFileInfo info(path);
   if (!info.absoluteDir().exists() && !QDir().mkpath(info.absolutePath()))
     throw StoreError("Veritabanı klasörü oluşturulamadı: " + info.absolutePath().toStdString());
-  return std::make_unique<SqliteStore>(path);
+  return std::make_unique<SqlStore>(StoreTarget::sqlite(path));
+}
+
+std::unique_ptr<Store> openStore(const QString& target) {
+  QString error;
+  const auto t = StoreTarget::parse(target, &error);
+  if (!t) throw StoreError(error.toStdString());
+  if (t->engine == Engine::Sqlite) return openSqliteStore(t->path);
+  return std::make_unique<SqlStore>(*t);
 }
 
 }  // namespace vlm::server
