@@ -4,9 +4,9 @@
 //   - SQLite: the file named by VLM_BENCH_MILLION_DB
 //     (default /tmp/vlm-bench-million.db);
 //   - PostgreSQL: the database "vlm_bench_million" on the server whose URL
-//     VLM_BENCH_PG gives (postgresql://user@127.0.0.1:PORT/, as
-//     scripts/pgcluster.sh start prints it); without it the PostgreSQL runs
-//     are left out.
+//     VLM_BENCH_PG gives (the URL scripts/pgcluster.sh start prints; its
+//     database name is replaced); without it the PostgreSQL runs are left
+//     out.
 // A database that is missing or empty is made; one with another number of
 // products is refused rather than overwritten.
 #include <QElapsedTimer>
@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QUrl>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -40,10 +41,11 @@ inline QList<BenchDb> benchEngines() {
   QString file = qEnvironmentVariable("VLM_BENCH_MILLION_DB");
   if (file.isEmpty()) file = QStringLiteral("/tmp/vlm-bench-million.db");
   engines << BenchDb{QStringLiteral("SQLite"), file};
-  QString pg = qEnvironmentVariable("VLM_BENCH_PG");
+  const QString pg = qEnvironmentVariable("VLM_BENCH_PG");
   if (!pg.isEmpty()) {
-    if (!pg.endsWith(QLatin1Char('/'))) pg += QLatin1Char('/');
-    engines << BenchDb{QStringLiteral("PostgreSQL"), pg + QStringLiteral("vlm_bench_million")};
+    QUrl url(pg);
+    url.setPath(QStringLiteral("/vlm_bench_million"));
+    engines << BenchDb{QStringLiteral("PostgreSQL"), url.toString()};
   } else {
     std::fprintf(stderr, "VLM_BENCH_PG is not set: PostgreSQL is left out\n");
   }
