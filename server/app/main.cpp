@@ -128,9 +128,8 @@ int main(int argc, char** argv) {
       "katı; 0: sınırsız).",
       "sayı", QString::number(2 * std::max(1, QThread::idealThreadCount())));
   cli.addOptions({port, webPort, address, webHost, database, noDemo, demoProducts, registerId,
-                  customerType,
-                  installer, maxConnections, idleTimeout, smtpHost, smtpPort, smtpStartTls,
-                  smtpUser, mailFrom, mailTo, tlsCert, tlsKey, logLevel, operations});
+                  customerType, installer, maxConnections, idleTimeout, smtpHost, smtpPort,
+                  smtpStartTls, smtpUser, mailFrom, mailTo, tlsCert, tlsKey, logLevel, operations});
   cli.process(app);
 
   // The log: connections, operations and errors, to standard error.
