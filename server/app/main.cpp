@@ -187,11 +187,18 @@ int main(int argc, char** argv) {
       print(QStringLiteral("Demo verisi oluşturuluyor: %1\n").arg(dbPath));
       QElapsedTimer took;
       took.start();
-      const auto users = generateDemo(*store, demo);
-      print(QStringLiteral("%1 ürün, %2 demo kullanıcı (%3 s).\n")
-                .arg(store->productCount())
-                .arg(users.size())
-                .arg(double(took.elapsed()) / 1000.0, 0, 'f', 1));
+      try {
+        const auto users = generateDemo(*store, demo);
+        print(QStringLiteral("%1 ürün, %2 demo kullanıcı (%3 s).\n")
+                  .arg(store->productCount())
+                  .arg(users.size())
+                  .arg(double(took.elapsed()) / 1000.0, 0, 'f', 1));
+      } catch (const std::exception&) {
+        // Another server process started on the same new database filled it
+        // first: this one's demo data was rolled back whole; serve that one's.
+        if (store->productCount() == 0) throw;
+        print(QStringLiteral("Demo verisi başka bir sunucu süreci tarafından oluşturuldu.\n"));
+      }
     } else if (cli.isSet(demoProducts) && store->productCount() > 0) {
       // The catalogue is there already: the option has nothing to make.
       log.warning(QStringLiteral("--demo-products yok sayıldı: veritabanında %1 ürün var")

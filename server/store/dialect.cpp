@@ -26,7 +26,10 @@ std::optional<StoreTarget> StoreTarget::parse(const QString& text, QString* erro
   };
   if (!isDatabaseUrl(text)) return sqlite(text);
   const QUrl url(text.trimmed(), QUrl::StrictMode);
-  if (!url.isValid()) return fail(QStringLiteral("Geçersiz veritabanı adresi: ") + url.errorString());
+  // (QUrl's own message repeats the address, password and all.)
+  if (!url.isValid())
+    return fail(QStringLiteral("Geçersiz veritabanı adresi; beklenen: "
+                               "postgresql://kullanıcı[:şifre]@sunucu[:port]/veritabanı"));
   StoreTarget t;
   t.engine = Engine::Postgres;
   t.host = url.host();

@@ -131,8 +131,10 @@ void ConnectionPool::open(QSqlDatabase& db) {
     throw StoreError("Veritabanı açılamadı: " + db.lastError().text().toStdString());
   }
   if (target_.engine == Engine::Postgres) {
-    // Texts travel as UTF-8 whatever the server's default.
+    // Texts travel as UTF-8 whatever the server's default; the server's
+    // notices ("already exists, skipping") stay out of our log.
     runStatement(db, QStringLiteral("SET client_encoding = 'UTF8'"));
+    runStatement(db, QStringLiteral("SET client_min_messages = warning"));
     return;
   }
   // Reads through a memory map: a scan of the catalogue then copies no page

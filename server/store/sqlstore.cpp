@@ -891,12 +891,17 @@ class SqlStore final : public Store {
       // time waits here, then finds the lines gone.
       if (const QString lock = dialect_.lockAccount(); !lock.isEmpty())
         Sql(d, lock).bind(p.accountId).exec();
+      // The marked lines are taken first (mark 2, seen by no other
+      // connection; their rows stay locked to the end), and only they are
+      // copied and removed: a line marked, changed or deleted meanwhile
+      // through another connection is in this order or in the cart, never
+      // in both or in neither.
       int marked = 0;
       {
         Sql q(d, QStringLiteral(
-                     "SELECT COUNT(*) FROM cart_lines WHERE account_id = ? AND selected = 1"));
+                     "UPDATE cart_lines SET selected = 2 WHERE account_id = ? AND selected = 1"));
         q.bind(p.accountId).exec();
-        marked = q.next() ? q.value(0).toInt() : 0;
+        marked = q.affected();
       }
       if (marked == 0) return;
       const int id =
@@ -912,11 +917,11 @@ class SqlStore final : public Store {
               "first_price, vat, disc1, disc2, disc3, disc4, gross, discount, net, net_unit, "
               "vat_amount, campaign, note) SELECT CAST(? AS INTEGER), product_id, id, quantity, price, price, "
               "vat, disc1, disc2, disc3, disc4, gross, discount, net, net_unit, vat_amount, "
-              "campaign, note FROM cart_lines WHERE account_id = ? AND selected = 1 ORDER BY id"))
+              "campaign, note FROM cart_lines WHERE account_id = ? AND selected = 2 ORDER BY id"))
           .bind(id)
           .bind(p.accountId)
           .exec();
-      Sql(d, QStringLiteral("DELETE FROM cart_lines WHERE account_id = ? AND selected = 1"))
+      Sql(d, QStringLiteral("DELETE FROM cart_lines WHERE account_id = ? AND selected = 2"))
           .bind(p.accountId)
           .exec();
       orderId = id;

@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
+#include "testdb.h"
 #include "content/demo.h"
 #include "content/documents.h"
 #include "content/pdf.h"
@@ -18,10 +19,11 @@ namespace {
 
 struct Fixture {
   QTemporaryDir dir;
+  vlm::server::test::TestDatabase database{dir.filePath(QStringLiteral("demo.db"))};
   std::unique_ptr<Store> store;
   QList<DemoUser> users;
   explicit Fixture(const DemoOptions& o = DemoOptions::fixture()) {
-    store = openSqliteStore(dir.filePath(QStringLiteral("demo.db")));
+    store = database.open();
     users = generateDemo(*store, o);
   }
 };

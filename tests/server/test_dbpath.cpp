@@ -160,3 +160,34 @@ TEST(DatabasePath, ADatabaseOfANewerSchemaIsRefusedAndKept) {
   check = QSqlDatabase();
   QSqlDatabase::removeDatabase(QStringLiteral("check"));
 }
+
+// A PostgreSQL address the server cannot use stops the start with a
+// message that names it, never with its password, and never hangs.
+TEST(DatabasePath, DatabaseAddressesTheServerCannotUseAreNamedWithoutThePassword) {
+  struct Case {
+    const char* what;
+    QString db;
+    QString expected;  // in the standard error
+  };
+  const Case cases[] = {
+      {"nothing listens there", "postgresql://vlm:gizli@127.0.0.1:1/velmora",
+       "postgresql://vlm@127.0.0.1:1/velmora: Veritabanı açılamadı: "},
+      {"no host", "postgresql://vlm:gizli@/velmora", "Veritabanı adresinde sunucu yok"},
+      {"no database", "postgresql://vlm:gizli@127.0.0.1:5432/",
+       "Veritabanı adresinde veritabanı adı yok"},
+      {"an option that smuggles another", "postgres://vlm:gizli@127.0.0.1/v?sslmode=a;host=b",
+       "Veritabanı adresinde geçersiz seçenek: sslmode"},
+      {"a port out of range", "postgresql://vlm:gizli@127.0.0.1:70000/velmora",
+       "Geçersiz veritabanı adresi"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QProcess p;
+    p.start(QStringLiteral(VLM_SERVER_EXE), {"--db", c.db, "--port", "0", "--web-port", "0"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 1);
+    const QString out = QString::fromUtf8(p.readAllStandardError() + p.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(c.expected)) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("gizli"))) << out.toStdString();
+  }
+}

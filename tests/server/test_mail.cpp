@@ -21,6 +21,7 @@
 #include <functional>
 #include <mutex>
 
+#include "testdb.h"
 #include "connection.h"
 #include "content/demo.h"
 #include "error.h"
@@ -139,7 +140,7 @@ struct Server {
 
   Server(const QString& dbPath, quint16 relayPort, bool serve = false,
          const QStringList& login = {}, std::chrono::milliseconds transferTimeout = 1500ms) {
-    store = openSqliteStore(dbPath);
+    store = openStore(dbPath);
     mail::RelayOptions o;
     o.user = login.value(0);
     o.password = login.value(1);
@@ -214,7 +215,9 @@ class Mail : public ::testing::Test {
     if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
   }
   QTemporaryDir dir;
-  QString db() const { return dir.filePath(QStringLiteral("sunucu.db")); }
+  vlm::server::test::TestDatabase database{dir.filePath(QStringLiteral("sunucu.db"))};
+  // The database's file path or URL: every Server of a test opens the same.
+  QString db() const { return database.target(); }
 };
 
 // What a client sends through the two operations arrives whole: the
@@ -435,7 +438,7 @@ TEST_F(Mail, TheRelayLoginIsSent) {
 // Texts beyond their limits and NUL characters are refused with a clear
 // error and nothing is stored; a subject at its limit is stored whole.
 TEST_F(Mail, TheOperationsRefuseWhatCannotBeSentWhole) {
-  auto store = openSqliteStore(db());
+  auto store = openStore(db());
   TServerMethods1 methods(*store);
   const Girisli girisli;
   const QString nul = QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b");

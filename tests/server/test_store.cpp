@@ -1,18 +1,23 @@
-// The SQLite store on its own: creation and migration, reopening, WAL,
-// per-thread connections, transactions and the cart-to-order step.
+// The store on its own, on SQLite or PostgreSQL: creation and migration,
+// reopening, per-thread connections, transactions, the cart-to-order step,
+// and a connection that the database server dropped.
 #include <gtest/gtest.h>
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <atomic>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "store/schema.h"
 #include "store/store.h"
+#include "testdb.h"
 
 using namespace vlm::server;
+using vlm::server::test::TestDatabase;
 
 namespace {
 
@@ -65,23 +70,24 @@ CartLine line(const Seeded& r, double qty) {
 
 TEST(Store, CreatesMigratesAndKeepsDataAcrossOpenings) {
   QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("sub/veri.db"));
+  const TestDatabase database(dir.filePath(QStringLiteral("sub/veri.db")));
   {
-    auto s = openSqliteStore(path);
+    auto s = database.open();
     EXPECT_EQ(s->schemaVersion(), migrations().size());
     seedSmall(*s);
     s->setSetting(QStringLiteral("version"), QStringLiteral("2"));
   }
   {
-    auto s = openSqliteStore(path);
+    auto s = database.open();
     EXPECT_EQ(s->schemaVersion(), migrations().size());
     EXPECT_EQ(s->productCount(), 1);
     EXPECT_EQ(s->setting(QStringLiteral("version")), QStringLiteral("2"));
     EXPECT_EQ(s->setting(QStringLiteral("yok"), QStringLiteral("x")), QStringLiteral("x"));
   }
+  if (database.postgres()) return;
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-    db.setDatabaseName(path);
+    db.setDatabaseName(database.target());
     ASSERT_TRUE(db.open());
     QSqlQuery q(db);
     ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA journal_mode")));
@@ -93,21 +99,25 @@ TEST(Store, CreatesMigratesAndKeepsDataAcrossOpenings) {
 
 TEST(Store, RefusesADatabaseFromANewerServer) {
   QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("veri.db"));
-  openSqliteStore(path);
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bump"));
-    db.setDatabaseName(path);
-    ASSERT_TRUE(db.open());
-    QSqlQuery(db).exec(QStringLiteral("UPDATE schema_version SET version = 999"));
+  const TestDatabase database(dir.filePath(QStringLiteral("veri.db")));
+  database.open();
+  database.run(QStringLiteral("UPDATE schema_version SET version = 999"));
+  try {
+    database.open();
+    FAIL() << "a newer database was opened";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("şema sürümü 999"), std::string::npos) << e.what();
   }
-  QSqlDatabase::removeDatabase(QStringLiteral("bump"));
-  EXPECT_THROW(openSqliteStore(path), std::exception);
+  // Nothing was changed.
+  database.run(QStringLiteral("UPDATE schema_version SET version = ") +
+               QString::number(migrations().size()));
+  EXPECT_EQ(database.open()->schemaVersion(), migrations().size());
 }
 
 TEST(Store, TransactionRollsBackOnError) {
   QTemporaryDir dir;
-  auto s = openSqliteStore(dir.filePath(QStringLiteral("veri.db")));
+  const TestDatabase database(dir.filePath(QStringLiteral("veri.db")));
+  auto s = database.open();
   const Seeded r = seedSmall(*s);
   EXPECT_THROW(s->transaction([&] {
     s->addCartLine(line(r, 1), r.user, 0);
@@ -119,7 +129,8 @@ TEST(Store, TransactionRollsBackOnError) {
 
 TEST(Store, PlaceOrderTakesOnlyMarkedLines) {
   QTemporaryDir dir;
-  auto s = openSqliteStore(dir.filePath(QStringLiteral("veri.db")));
+  const TestDatabase database(dir.filePath(QStringLiteral("veri.db")));
+  auto s = database.open();
   const Seeded r = seedSmall(*s);
   const OrderPlacement p{r.account, r.user, r.delivery, r.cargoType, r.company, "not"};
   const int a = s->addCartLine(line(r, 3), r.user, 0);
@@ -148,7 +159,8 @@ TEST(Store, PlaceOrderTakesOnlyMarkedLines) {
 
 TEST(Store, SearchFoldsTextAndMatchesCompactCodes) {
   QTemporaryDir dir;
-  auto s = openSqliteStore(dir.filePath(QStringLiteral("veri.db")));
+  const TestDatabase database(dir.filePath(QStringLiteral("veri.db")));
+  auto s = database.open();
   seedSmall(*s);
   struct Case {
     QString text;
@@ -162,7 +174,8 @@ TEST(Store, SearchFoldsTextAndMatchesCompactCodes) {
 
 TEST(Store, ThreadsWriteThroughTheirOwnConnections) {
   QTemporaryDir dir;
-  auto s = openSqliteStore(dir.filePath(QStringLiteral("veri.db")));
+  const TestDatabase database(dir.filePath(QStringLiteral("veri.db")));
+  auto s = database.open();
   const Seeded r = seedSmall(*s);
   constexpr int kThreads = 8, kLines = 25;
   std::atomic<int> failures{0};
@@ -182,4 +195,65 @@ TEST(Store, ThreadsWriteThroughTheirOwnConnections) {
   for (auto& t : threads) t.join();
   EXPECT_EQ(failures.load(), 0);
   EXPECT_EQ(s->cartLines(r.account).rowCount(), kThreads * kLines);
+}
+
+// Two connections place the same account's order at once: the marked lines
+// become one order, never two, and none is lost.
+TEST(Store, ConcurrentOrdersOfOneAccountTakeEachLineOnce) {
+  QTemporaryDir dir;
+  const TestDatabase database(dir.filePath(QStringLiteral("veri.db")));
+  auto s = database.open();
+  const Seeded r = seedSmall(*s);
+  for (int round = 0; round < 10; ++round) {
+    for (int i = 0; i < 5; ++i) {
+      CartLine l = line(r, 1 + i);
+      l.selected = true;
+      s->addCartLine(l, r.user, 0);
+    }
+    constexpr int kThreads = 4;
+    std::vector<std::optional<int>> placed(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+      threads.emplace_back([&, t] {
+        OrderPlacement p;
+        p.accountId = r.account;
+        p.userId = r.user;
+        placed[size_t(t)] = s->placeOrder(p);
+      });
+    for (auto& t : threads) t.join();
+    int orders = 0, order = 0;
+    for (const auto& id : placed)
+      if (id) {
+        ++orders;
+        order = *id;
+      }
+    ASSERT_EQ(orders, 1) << "round " << round;
+    EXPECT_EQ(s->orderLines(r.account, order, 0, false).rowCount(), 5);
+    EXPECT_EQ(s->cartLines(r.account).rowCount(), 0);
+  }
+  EXPECT_EQ(s->previousOrders(r.account).rowCount(), 10);
+}
+
+// The database server ends the store's sessions (a restart, a dropped
+// network): the call that meets the dead session fails with an error, the
+// next one opens a new session and succeeds, the store is not reopened.
+TEST(Store, ADroppedDatabaseSessionIsOpenedAgainAtTheNextCall) {
+  QTemporaryDir dir;
+  const TestDatabase database(dir.filePath(QStringLiteral("veri.db")));
+  if (!database.postgres()) GTEST_SKIP() << "an SQLite file has no session to drop";
+  auto s = database.open();
+  const Seeded r = seedSmall(*s);
+  s->addCartLine(line(r, 1), r.user, 0);
+  ASSERT_EQ(s->cartLines(r.account).rowCount(), 1);
+  QUrl url(database.target());
+  const QString name = url.path().mid(1);
+  url.setPath(QStringLiteral("/postgres"));
+  vlm::server::test::runOn(url.toString(),
+                           QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                          "WHERE datname = '") +
+                               name + QLatin1Char('\''));
+  EXPECT_THROW(s->cartLines(r.account), std::exception);
+  EXPECT_EQ(s->cartLines(r.account).rowCount(), 1);
+  EXPECT_GT(s->addCartLine(line(r, 2), r.user, 0), 0);
+  EXPECT_EQ(s->cartLines(r.account).rowCount(), 2);
 }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <thread>
 
+#include "testdb.h"
 #include "content/demo.h"
 #include "netsocket.h"
 #include "web/website.h"
@@ -35,7 +36,8 @@ class Web : public ::testing::Test {
     static char* argv[] = {name, nullptr};
     app = new QCoreApplication(argc, argv);
     dir = new QTemporaryDir;
-    store = openSqliteStore(dir->filePath(QStringLiteral("web.db"))).release();
+    database = new vlm::server::test::TestDatabase(dir->filePath(QStringLiteral("web.db")));
+    store = database->open().release();
     generateDemo(*store, DemoOptions::fixture());
     site = new WebSite(*store, {});
     port = site->listen(QHostAddress::LocalHost, 0);
@@ -43,6 +45,7 @@ class Web : public ::testing::Test {
   static void TearDownTestSuite() {
     delete site;
     delete store;
+    delete database;
     delete dir;
     delete app;
   }
@@ -84,12 +87,14 @@ class Web : public ::testing::Test {
 
   static QCoreApplication* app;
   static QTemporaryDir* dir;
+  static vlm::server::test::TestDatabase* database;
   static Store* store;
   static WebSite* site;
   static quint16 port;
 };
 QCoreApplication* Web::app = nullptr;
 QTemporaryDir* Web::dir = nullptr;
+vlm::server::test::TestDatabase* Web::database = nullptr;
 Store* Web::store = nullptr;
 WebSite* Web::site = nullptr;
 quint16 Web::port = 0;
