@@ -5,8 +5,8 @@
 //     (default /tmp/vlm-bench-million.db);
 //   - PostgreSQL: the database "vlm_bench_million" on the server whose URL
 //     VLM_BENCH_PG gives (the URL scripts/pgcluster.sh start prints; its
-//     database name is replaced); without it the PostgreSQL runs are left
-//     out.
+//     database name is replaced by VLM_BENCH_PG_DB when set); without it
+//     the PostgreSQL runs are left out.
 // A database that is missing or empty is made; one with another number of
 // products is refused rather than overwritten.
 #include <QElapsedTimer>
@@ -44,7 +44,8 @@ inline QList<BenchDb> benchEngines() {
   const QString pg = qEnvironmentVariable("VLM_BENCH_PG");
   if (!pg.isEmpty()) {
     QUrl url(pg);
-    url.setPath(QStringLiteral("/vlm_bench_million"));
+    const QString name = qEnvironmentVariable("VLM_BENCH_PG_DB");
+    url.setPath(QLatin1Char('/') + (name.isEmpty() ? QStringLiteral("vlm_bench_million") : name));
     engines << BenchDb{QStringLiteral("PostgreSQL"), url.toString()};
   } else {
     std::fprintf(stderr, "VLM_BENCH_PG is not set: PostgreSQL is left out\n");
