@@ -161,6 +161,62 @@ const QList<Migration>& migrations() {
                 RETURNS double precision LANGUAGE sql IMMUTABLE STRICT
                 AS 'SELECT round($1::numeric, $2)::double precision')",
        }},
+      // 2: trigram indexes of the search keys, so that a substring search
+      // reads the rows that hold the text instead of every row.
+      // SQLite: FTS5 tables that hold the keys with ASCII letters upper-cased
+      // (upper() touches nothing else) and compare case-sensitively: a
+      // phrase of the text upper-cased the same way matches exactly the rows
+      // LIKE '%text%' matches. Kept in step with their tables by triggers,
+      // filled for the rows already there. The index of numbers with codes
+      // gives the candidates' order without reading their rows.
+      {{},
+       {
+           R"(CREATE VIRTUAL TABLE product_search USING fts5(
+                search_key, compact_key, content='', tokenize='trigram case_sensitive 1'))",
+           R"(CREATE TRIGGER product_search_insert AFTER INSERT ON products BEGIN
+                INSERT INTO product_search(rowid, search_key, compact_key)
+                  VALUES (new.id, upper(new.search_key), upper(new.compact_key));
+              END)",
+           R"(CREATE TRIGGER product_search_delete AFTER DELETE ON products BEGIN
+                INSERT INTO product_search(product_search, rowid, search_key, compact_key)
+                  VALUES ('delete', old.id, upper(old.search_key), upper(old.compact_key));
+              END)",
+           R"(CREATE TRIGGER product_search_update
+              AFTER UPDATE OF id, search_key, compact_key ON products BEGIN
+                INSERT INTO product_search(product_search, rowid, search_key, compact_key)
+                  VALUES ('delete', old.id, upper(old.search_key), upper(old.compact_key));
+                INSERT INTO product_search(rowid, search_key, compact_key)
+                  VALUES (new.id, upper(new.search_key), upper(new.compact_key));
+              END)",
+           R"(INSERT INTO product_search(rowid, search_key, compact_key)
+                SELECT id, upper(search_key), upper(compact_key) FROM products)",
+           R"(CREATE INDEX products_id_code ON products(id, code))",
+           R"(CREATE VIRTUAL TABLE account_search USING fts5(
+                name_key, content='', tokenize='trigram case_sensitive 1'))",
+           R"(CREATE TRIGGER account_search_insert AFTER INSERT ON accounts BEGIN
+                INSERT INTO account_search(rowid, name_key) VALUES (new.id, upper(new.name_key));
+              END)",
+           R"(CREATE TRIGGER account_search_delete AFTER DELETE ON accounts BEGIN
+                INSERT INTO account_search(account_search, rowid, name_key)
+                  VALUES ('delete', old.id, upper(old.name_key));
+              END)",
+           R"(CREATE TRIGGER account_search_update AFTER UPDATE OF id, name_key ON accounts BEGIN
+                INSERT INTO account_search(account_search, rowid, name_key)
+                  VALUES ('delete', old.id, upper(old.name_key));
+                INSERT INTO account_search(rowid, name_key) VALUES (new.id, upper(new.name_key));
+              END)",
+           R"(INSERT INTO account_search(rowid, name_key) SELECT id, upper(name_key) FROM accounts)",
+       },
+       {
+           // PostgreSQL: GIN trigram indexes that the planner uses for the
+           // searches' ILIKE.
+           R"(CREATE EXTENSION IF NOT EXISTS pg_trgm)",
+           R"(CREATE INDEX products_search_key_trgm ON products
+                USING gin (search_key gin_trgm_ops))",
+           R"(CREATE INDEX products_compact_key_trgm ON products
+                USING gin (compact_key gin_trgm_ops))",
+           R"(CREATE INDEX accounts_name_key_trgm ON accounts USING gin (name_key gin_trgm_ops))",
+       }},
   };
   return steps;
 }

@@ -7,8 +7,8 @@
 #include <QSqlError>
 
 #include "store/schema.h"
-#include "store/searchindex.h"
 #include "store/datasetread.h"
+#include "store/productsearch.h"
 #include "store/sqlconnection.h"
 #include "store/store.h"
 
@@ -228,10 +228,6 @@ class SqlStore final : public Store {
   explicit SqlStore(const StoreTarget& target) : pool_(target), dialect_(target.engine) {
     migrate();
   }
-
-  std::mutex indexMutex_;
-  std::shared_ptr<const SearchIndex> index_;
-  qint64 indexTop_ = -1;
 
   QSqlDatabase db() { return pool_.database(); }
 
@@ -656,15 +652,6 @@ class SqlStore final : public Store {
   }
 
   // ---- catalogue ----
-  // The product lists' statements: the tail and its values.
-  static std::pair<QString, QVariantList> searchSql(const QString& folded, const QString& compact,
-                                                    int limit) {
-    if (folded.isEmpty()) return {QStringLiteral("FROM products p WHERE 1 = 0"), {}};
-    return {QStringLiteral("FROM products p WHERE p.search_key LIKE ? ESCAPE '\\' "
-                           "OR (? <> '' AND p.compact_key LIKE ? ESCAPE '\\') "
-                           "ORDER BY p.code, p.id LIMIT ?"),
-            {likeContains(folded), compact, likeContains(compact), limit}};
-  }
   static QString newSql() {
     return QStringLiteral("FROM products p WHERE p.is_new = 1 ORDER BY p.id DESC");
   }
@@ -673,61 +660,17 @@ class SqlStore final : public Store {
   }
 
   Table searchProducts(const QString& folded, const QString& compact, int limit) override {
-    const auto [tail, binds] = searchSql(folded, compact, limit);
+    const auto [tail, binds] = productScan(dialect_.engine(), folded, compact, limit);
     return selectTable(db(), productColumns(dialect_), tail, binds);
   }
   Table newProducts() override { return selectTable(db(), productColumns(dialect_), newSql()); }
   Table campaignProducts() override { return selectTable(db(), productColumns(dialect_), campaignSql()); }
 
-  // The search keys in memory, rebuilt when the catalogue has grown.
-  // Products are only ever added (never changed or removed), so the highest
-  // product number tells which catalogue an index belongs to.
-  std::shared_ptr<const SearchIndex> searchIndex() {
-    qint64 top = 0;
-    {
-      Sql q(db(), QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM products"));
-      q.exec();
-      top = q.next() ? q.value(0).toLongLong() : 0;
-    }
-    std::lock_guard lock(indexMutex_);
-    if (index_ && indexTop_ == top) return index_;
-    std::vector<SearchIndex::Product> products;
-    Sql q(db(), QStringLiteral("SELECT id, code, search_key, compact_key FROM products "
-                               "WHERE id <= ? ORDER BY id"));
-    q.bind(top).exec();
-    while (q.next())
-      products.push_back({q.value(0).toInt(), q.value(1).toString().toUtf8(),
-                          q.value(2).toString().toUtf8(), q.value(3).toString().toUtf8()});
-    index_ = std::make_shared<const SearchIndex>(std::move(products));
-    indexTop_ = top;
-    return index_;
-  }
-
   std::unique_ptr<DataSet> searchProductSet(const QString& folded, const QString& compact,
                                             int limit) override {
-    if (dialect_.postgres() || folded.isEmpty() || !SearchIndex::answers(folded, compact)) {
-      const auto [tail, binds] = searchSql(folded, compact, limit);
-      return selectDataSet(db(), productColumns(dialect_), tail, binds);
-    }
-    // The rows the index found, fetched by number in the same order; when
-    // they are most of the catalogue, the statement that walks it in code
-    // order costs less than fetching and sorting them by number.
-    const auto index = searchIndex();
-    const std::vector<int> ids = index->find(folded, compact, limit);
-    if (ids.size() > 1000 && ids.size() * 2 > size_t(index->size())) {
-      const auto [tail, binds] = searchSql(folded, compact, limit);
-      return selectDataSet(db(), productColumns(dialect_), tail, binds);
-    }
-    QByteArray list = "[";
-    for (size_t i = 0; i < ids.size(); ++i) {
-      if (i) list += ',';
-      list += QByteArray::number(ids[i]);
-    }
-    list += ']';
-    return selectDataSet(db(), productColumns(dialect_),
-                         QStringLiteral("FROM products p WHERE p.id IN "
-                                        "(SELECT value FROM json_each(?)) ORDER BY p.code, p.id"),
-                         {QString::fromLatin1(list)});
+    QSqlDatabase d = db();
+    const auto [tail, binds] = productSearch(d, dialect_.engine(), folded, compact, limit);
+    return selectDataSet(d, productColumns(dialect_), tail, binds);
   }
   std::unique_ptr<DataSet> newProductSet() override {
     return selectDataSet(db(), productColumns(dialect_), newSql());
@@ -1301,8 +1244,9 @@ class SqlStore final : public Store {
     QString where = QStringLiteral("WHERE ") + scopeCondition(scope);
     QVariantList binds{scopeValue(scope)};
     if (kind == 0 && !folded.isEmpty()) {
-      where += QStringLiteral(" AND a.name_key LIKE ? ESCAPE '\\'");
-      binds << likeContains(folded);
+      const SearchStatement name = accountNameCondition(dialect_.engine(), folded);
+      where += QStringLiteral(" AND ") + name.tail;
+      binds << name.binds;
     } else if (kind == 1) {
       where += QStringLiteral(" AND COALESCE(c.n, 0) > 0");
     } else if (kind >= 2 && kind <= 7) {

@@ -1,8 +1,8 @@
 // The lists an operation sends whole are read straight from SQLite into
-// datasets, and the product search scans its keys in memory. Both must give
-// exactly what the generic path gives (the SQL search with LIKE, selectTable,
-// toDataSet): the same packet, byte for byte. Also the kept prepared
-// statements and the pricing of a list.
+// datasets: they must give exactly what the generic path gives (selectTable,
+// toDataSet), the same packet, byte for byte (the product search has its own
+// test, test_search.cpp). Also the kept prepared statements and the pricing
+// of a list.
 #include <gtest/gtest.h>
 
 #include <QSqlDatabase>
@@ -12,7 +12,6 @@
 #include "content/demo.h"
 #include "datapacket.h"
 #include "ops/pricing.h"
-#include "store/searchindex.h"
 #include "store/sqlconnection.h"
 #include "store/store.h"
 
@@ -41,38 +40,6 @@ QByteArray packet(const DataSet& ds) {
 }
 
 }  // namespace
-
-TEST(Lists, SearchThroughTheKeysInMemoryGivesTheRowsOfTheSqlSearch) {
-  Store& s = *fixture().store;
-  struct Case {
-    QString folded, compact;
-    int limit;
-  } cases[] = {
-      {"FIL", "FIL", 5000},  // many rows, by code
-      {"FIL", "FIL", 7},     // the first seven of them
-      {"fil", "", 5000},     // ASCII letters match without case, as LIKE does
-      {"ÖN", "", 5000},      // other letters as they are
-      {"ön", "", 5000},
-      {"A", "A", -1},        // no limit
-      {"A", "A", 0},
-      {"%", "", 5000},       // LIKE's own signs are plain letters here
-      {"_", "", 5000},
-      {"\\", "", 5000},
-      {"ZZZQQQ", "", 5000},  // nothing
-      {"", "FIL", 5000},     // no text: nothing, even with a compact key
-      {"FREN BALATA", "FRENBALATA", 5000},
-  };
-  int rowsSeen = 0;
-  for (const Case& c : cases) {
-    const auto direct = s.searchProductSet(c.folded, c.compact, c.limit);
-    const auto generic = toDataSet(s.searchProducts(c.folded, c.compact, c.limit));
-    EXPECT_EQ(direct->rowCount(), generic->rowCount()) << c.folded.toStdString();
-    EXPECT_EQ(packet(*direct), packet(*generic)) << c.folded.toStdString();
-    rowsSeen += direct->rowCount();
-  }
-  // The table above must have found rows, or it compared empty lists.
-  EXPECT_GT(rowsSeen, 200);
-}
 
 TEST(Lists, TheOtherListsAndTheCartReadStraightAreTheGenericOnes) {
   Fixture& f = fixture();
@@ -104,33 +71,6 @@ TEST(Lists, AProductAddedAfterASearchIsFoundByTheNextOne) {
   ASSERT_EQ(found->rowCount(), 2);
   // By code: the new one first.
   EXPECT_EQ(found->stringValue(0, found->fieldIndex(u"BARKOD")), QStringLiteral("KOD-1"));
-}
-
-TEST(Lists, KeysAreMatchedWhereverTheTextStartsAndOrderedByCodeBytes) {
-  SearchIndex index({{1, "B", "ALFA", ""},
-                     {2, "A", "BETA\nGAMMA", "X1"},
-                     {3, "a", "GAMMA", ""},
-                     {4, "A", "ALFAGAMMA", ""},
-                     {5, "Ä", "DELTA", "X1"}});
-  struct Case {
-    QString folded, compact;
-    int limit;
-    std::vector<int> ids;
-  } cases[] = {
-      {"GAMMA", "", 10, {2, 4, 3}},    // codes "A" (ids 2, 4), then "a"
-      {"ALFA", "", 10, {4, 1}},
-      {"AG", "", 10, {4}},             // a line break in a key is a letter like any other
-      {"ALFA", "X1", 10, {2, 4, 1, 5}},  // either key; "Ä" sorts after ASCII
-      {"ALFA", "X1", 2, {2, 4}},
-      {"gamma", "", 10, {2, 4, 3}},
-      {"ETA", "", 10, {2}},            // three bytes and more: through their index
-      {"LFAG", "", 10, {4}},
-      {"QQQ", "", 10, {}},
-      {"", "X1", 10, {}},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(index.find(c.folded, c.compact, c.limit), c.ids) << c.folded.toStdString();
-  EXPECT_FALSE(SearchIndex::answers(QStringLiteral("A\nB"), {}));
 }
 
 TEST(Lists, APreparedStatementIsKeptAndServesEveryBindingAndANestedUse) {
