@@ -7,6 +7,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QSocketNotifier>
@@ -52,6 +53,9 @@ void quitOnSignals(QCoreApplication& app) {
   ::sigaction(SIGINT, &sa, nullptr);
 }
 
+// The largest catalogue --demo-products makes (the ids stay well inside 32 bits).
+constexpr qint64 kMostDemoProducts = 10000000;
+
 void print(const QString& text) {
   std::fputs(text.toUtf8().constData(), stdout);
   std::fflush(stdout);
@@ -80,6 +84,9 @@ int main(int argc, char** argv) {
       "PostgreSQL adresi postgresql://kullanıcı@sunucu:port/veritabanı.",
       "dosya|adres");
   const QCommandLineOption noDemo("no-demo", "Boş veritabanına demo verisi yükleme.");
+  const QCommandLineOption demoProducts(
+      "demo-products",
+      "Boş veritabanına yüklenen demo kataloğunun ürün sayısı (20000; en çok 10000000).", "sayı");
   const QCommandLineOption registerId(
       "register-workstation",
       "Bu iş istasyonu kimliğini bir demo kullanıcıya bağla, kullanıcı adı ve şifresini yaz, çık.",
@@ -120,9 +127,9 @@ int main(int argc, char** argv) {
       "Aynı anda çalışan işlem sayısı; fazlası geliş sırasıyla bekler (çekirdek sayısının iki "
       "katı; 0: sınırsız).",
       "sayı", QString::number(2 * std::max(1, QThread::idealThreadCount())));
-  cli.addOptions({port, webPort, address, webHost, database, noDemo, registerId, customerType,
-                  installer, maxConnections, idleTimeout, smtpHost, smtpPort, smtpStartTls,
-                  smtpUser, mailFrom, mailTo, tlsCert, tlsKey, logLevel, operations});
+  cli.addOptions({port, webPort, address, webHost, database, noDemo, demoProducts, registerId,
+                  customerType, installer, maxConnections, idleTimeout, smtpHost, smtpPort,
+                  smtpStartTls, smtpUser, mailFrom, mailTo, tlsCert, tlsKey, logLevel, operations});
   cli.process(app);
 
   // The log: connections, operations and errors, to standard error.
@@ -147,6 +154,20 @@ int main(int argc, char** argv) {
       throw Error(QStringLiteral("TLS için --tls-cert ve --tls-key birlikte verilmeli"));
     if (cli.isSet(tlsCert)) tls = TlsBaglami::sunucu(cli.value(tlsCert), cli.value(tlsKey));
 
+    // The demo's catalogue size, checked before anything is opened or made.
+    DemoOptions demo = DemoOptions::demo();
+    if (cli.isSet(demoProducts)) {
+      if (cli.isSet(noDemo))
+        throw Error(QStringLiteral("--demo-products ile --no-demo birlikte verilemez"));
+      bool ok = false;
+      const qint64 n = cli.value(demoProducts).trimmed().toLongLong(&ok);
+      if (!ok || n < 1 || n > kMostDemoProducts)
+        throw Error(QStringLiteral("Geçersiz ürün sayısı: %1 (1-%2)")
+                        .arg(cli.value(demoProducts))
+                        .arg(kMostDemoProducts));
+      demo.products = int(n);
+    }
+
     const QString dbArgument = dbPath;
     QString targetError;
     const auto target = StoreTarget::parse(dbArgument, &targetError);
@@ -164,17 +185,24 @@ int main(int argc, char** argv) {
     }
     if (store->productCount() == 0 && !cli.isSet(noDemo)) {
       print(QStringLiteral("Demo verisi oluşturuluyor: %1\n").arg(dbPath));
+      QElapsedTimer took;
+      took.start();
       try {
-        const auto users = generateDemo(*store, DemoOptions::demo());
-        print(QStringLiteral("%1 ürün, %2 demo kullanıcı.\n")
+        const auto users = generateDemo(*store, demo);
+        print(QStringLiteral("%1 ürün, %2 demo kullanıcı (%3 s).\n")
                   .arg(store->productCount())
-                  .arg(users.size()));
+                  .arg(users.size())
+                  .arg(double(took.elapsed()) / 1000.0, 0, 'f', 1));
       } catch (const std::exception&) {
         // Another server process started on the same new database filled it
         // first: this one's demo data was rolled back whole; serve that one's.
         if (store->productCount() == 0) throw;
         print(QStringLiteral("Demo verisi başka bir sunucu süreci tarafından oluşturuldu.\n"));
       }
+    } else if (cli.isSet(demoProducts) && store->productCount() > 0) {
+      // The catalogue is there already: the option has nothing to make.
+      log.warning(QStringLiteral("--demo-products yok sayıldı: veritabanında %1 ürün var")
+                      .arg(store->productCount()));
     }
 
     if (cli.isSet(registerId)) {

@@ -181,7 +181,22 @@ Catalogue makeCatalogue(Store& store, const DemoOptions& o, Dice& d) {
     pictures << store.addPicture(
         {"image/jpeg", encodeImage(productImage(i, (i * 47) % 360), "JPG", 82)});
 
+  // The products go to the store a thousand at a time; the catalogue keeps
+  // only what the orders and carts take from a product (not its texts), so a
+  // catalogue of millions stays small in memory.
   Catalogue c;
+  c.ids.reserve(o.products);
+  c.info.reserve(o.products);
+  QList<Product> batch;
+  const auto flush = [&] {
+    const QList<int> ids = store.addProducts(batch);
+    for (qsizetype k = 0; k < batch.size(); ++k) {
+      const Product& p = batch[k];
+      c.ids << ids[k];
+      c.info << ProductInfo{ids[k], {}, {}, p.vat, p.listPrice, p.campaignPrice};
+    }
+    batch.clear();
+  };
   for (int i = 0; i < o.products; ++i) {
     const PartKind& k = kKinds[i % int(std::size(kKinds))];
     const QString make = QString::fromUtf8(d.pick(kMakes));
@@ -223,10 +238,10 @@ Catalogue makeCatalogue(Store& store, const DemoOptions& o, Dice& d) {
     p.onOrder = p.state == 3 || p.state == 5 ? d.between(5, 120) : 0;
     if (i % 4 == 0)
       p.pictureId = pictures.value(k.picture + 6 * (i / 4 % (o.distinctPictures / 6)));
-    const int id = store.addProduct(p);
-    c.ids << id;
-    c.info << ProductInfo{id, p.code, p.name, p.vat, p.listPrice, p.campaignPrice};
+    batch << std::move(p);
+    if (batch.size() == 1000) flush();
   }
+  flush();
   return c;
 }
 

@@ -1,6 +1,7 @@
 // The storage interface on SQLite or PostgreSQL through Qt Sql: one
 // connection per thread, every value bound. The SQL is the same on both
 // engines but for what the dialect words differently.
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
@@ -399,52 +400,7 @@ class SqlStore final : public Store {
                   {QString::fromLatin1(p.mime), p.data});
   }
 
-  int addProduct(const Product& p) override {
-    const QString all =
-        QStringList{p.code,  p.name, p.otherName, p.barcodeNo, p.finishCode, p.producerCode,
-                    p.oemNo, p.oem1, p.oem2,      p.oem3,      p.oem4}
-            .join(QLatin1Char(' '));
-    QStringList compact;
-    for (const QString& s : {p.code, p.barcodeNo, p.producerCode, p.oemNo, p.oem1, p.oem2, p.oem3,
-                             p.oem4, p.finishCode})
-      if (!s.isEmpty()) compact << compactText(s);
-    return insert(
-        QStringLiteral(
-            "INSERT INTO products(code, name, other_name, barcode_no, finish_code, producer_code, "
-            "oem_no, oem1, oem2, oem3, oem4, unit, make, model, grp, special_code, dp_code, "
-            "p_code, department, vat, list_price, campaign_price, is_new, state, stock, on_order, "
-            "picture_id, search_key, compact_key) VALUES "
-            "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-        {p.code,
-         p.name,
-         p.otherName,
-         p.barcodeNo,
-         p.finishCode,
-         p.producerCode,
-         p.oemNo,
-         p.oem1,
-         p.oem2,
-         p.oem3,
-         p.oem4,
-         p.unit,
-         p.make,
-         p.model,
-         p.group,
-         p.specialCode,
-         p.dpCode,
-         p.pCode,
-         p.department,
-         p.vat,
-         p.listPrice,
-         p.campaignPrice,
-         p.isNew ? 1 : 0,
-         p.state,
-         p.stock,
-         p.onOrder,
-         nullIfZero(p.pictureId),
-         foldText(all),
-         compact.join(QLatin1Char(' '))});
-  }
+  int addProduct(const Product& p) override { return addProducts({p}).value(0); }
 
   int addDeliveryMode(const QString& name) override {
     return insert(QStringLiteral("INSERT INTO delivery_modes(name) VALUES (?)"), {name});
@@ -1484,6 +1440,92 @@ class SqlStore final : public Store {
   void releaseOutbox(int outboxId) override {
     if (const QString unlock = dialect_.unlockOutbox(); !unlock.isEmpty())
       Sql(db(), unlock).bind(outboxId).exec();
+  }
+
+  // ---- catalogue in bulk ----
+  // Rows go in many to a statement: a statement of 64 rows while that many
+  // are left, then of 32, 16, ... 1, so a handful of statement texts serve
+  // any count. Numbers come back with RETURNING; within one statement they
+  // grow in row order, so sorted they are the rows' numbers in order.
+  QList<int> addProducts(const QList<Product>& products) override {
+    static const QString kColumns = QStringLiteral(
+        "INSERT INTO products(code, name, other_name, barcode_no, finish_code, producer_code, "
+        "oem_no, oem1, oem2, oem3, oem4, unit, make, model, grp, special_code, dp_code, "
+        "p_code, department, vat, list_price, campaign_price, is_new, state, stock, on_order, "
+        "picture_id, search_key, compact_key) VALUES ");
+    static const QString kRow =
+        QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    constexpr qsizetype kMostRows = 64;
+    QList<int> ids;
+    ids.reserve(products.size());
+    transaction([&] {
+      const QSqlDatabase d = db();
+      qsizetype at = 0;
+      while (at < products.size()) {
+        qsizetype rows = kMostRows;
+        while (rows > products.size() - at) rows /= 2;
+        QString text = kColumns;
+        text.reserve(kColumns.size() + rows * (kRow.size() + 1) + 16);
+        for (qsizetype r = 0; r < rows; ++r) {
+          if (r) text += QLatin1Char(',');
+          text += kRow;
+        }
+        text += QStringLiteral(" RETURNING id");
+        Sql q(d, text);
+        for (qsizetype r = at; r < at + rows; ++r) bindProduct(q, products[r]);
+        q.exec();
+        QList<int> got;
+        got.reserve(rows);
+        while (q.next()) got << q.value(0).toInt();
+        if (got.size() != rows)
+          throw StoreError("Ürünler eklenemedi: " + std::to_string(got.size()) + " / " +
+                           std::to_string(rows) + " satır");
+        std::sort(got.begin(), got.end());
+        ids << got;
+        at += rows;
+      }
+    });
+    return ids;
+  }
+
+  static void bindProduct(Sql& q, const Product& p) {
+    const QString all =
+        QStringList{p.code,  p.name, p.otherName, p.barcodeNo, p.finishCode, p.producerCode,
+                    p.oemNo, p.oem1, p.oem2,      p.oem3,      p.oem4}
+            .join(QLatin1Char(' '));
+    QStringList compact;
+    for (const QString& s : {p.code, p.barcodeNo, p.producerCode, p.oemNo, p.oem1, p.oem2, p.oem3,
+                             p.oem4, p.finishCode})
+      if (!s.isEmpty()) compact << compactText(s);
+    q.bind(p.code)
+        .bind(p.name)
+        .bind(p.otherName)
+        .bind(p.barcodeNo)
+        .bind(p.finishCode)
+        .bind(p.producerCode)
+        .bind(p.oemNo)
+        .bind(p.oem1)
+        .bind(p.oem2)
+        .bind(p.oem3)
+        .bind(p.oem4)
+        .bind(p.unit)
+        .bind(p.make)
+        .bind(p.model)
+        .bind(p.group)
+        .bind(p.specialCode)
+        .bind(p.dpCode)
+        .bind(p.pCode)
+        .bind(p.department)
+        .bind(p.vat)
+        .bind(p.listPrice)
+        .bind(p.campaignPrice)
+        .bind(p.isNew ? 1 : 0)
+        .bind(p.state)
+        .bind(p.stock)
+        .bind(p.onOrder)
+        .bind(nullIfZero(p.pictureId))
+        .bind(foldText(all))
+        .bind(compact.join(QLatin1Char(' ')));
   }
 
  private:

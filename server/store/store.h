@@ -345,6 +345,17 @@ class Store {
   // stuck. (On SQLite only the "sent already" part holds: one process sends.)
   virtual bool claimOutbox(int outboxId) = 0;
   virtual void releaseOutbox(int outboxId) = 0;
+
+  // ---- Catalogue in bulk ----
+  // Adds the products as addProduct would, one after the other, and returns
+  // their numbers in the same order. Engines override it with fewer
+  // statements; the generator of a large catalogue goes through it.
+  virtual QList<int> addProducts(const QList<Product>& products) {
+    QList<int> ids;
+    ids.reserve(products.size());
+    for (const Product& p : products) ids << addProduct(p);
+    return ids;
+  }
 };
 
 // Opens (creating and migrating when needed) an SQLite database file.
