@@ -535,8 +535,8 @@ TEST(CokluSunucu, TwoProcessesStartedTogetherOnANewDatabaseBothServe) {
       b(db.hedef, gunluk.filePath("b.log"), true);
   ASSERT_NO_THROW(a.hazir());
   ASSERT_NO_THROW(b.hazir());
-  EXPECT_EQ(int(a.cikti().contains(QStringLiteral(" demo kullanıcı."))) +
-                int(b.cikti().contains(QStringLiteral(" demo kullanıcı."))),
+  EXPECT_EQ(int(a.cikti().contains(QStringLiteral(" demo kullanıcı ("))) +
+                int(b.cikti().contains(QStringLiteral(" demo kullanıcı ("))),
             1)
       << a.cikti().toStdString() << b.cikti().toStdString();
   const DemoOptions demo = DemoOptions::demo();
