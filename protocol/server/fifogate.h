@@ -3,9 +3,11 @@
 // in the order they came: the server runs its operations through one, as
 // many at a time as the machine has cores, so that under a crowd each
 // request waits its turn instead of every request sharing the cores and
-// the unlucky ones waiting many times as long.
+// the unlucky ones waiting many times as long. A caller that leaves hands
+// its place to the first in line and wakes that one only, so a long line
+// costs no more than a short one.
 #include <condition_variable>
-#include <cstdint>
+#include <deque>
 #include <mutex>
 
 namespace vlm {
@@ -18,20 +20,30 @@ class FifoGate {
 
   void enter() {
     std::unique_lock lock(m_);
-    const std::uint64_t ticket = next_++;
-    cv_.wait(lock, [&] { return ticket < served_ + std::uint64_t(width_) && ticket == admitted_; });
-    ++admitted_;
-    cv_.notify_all();  // the next ticket may fit as well
+    if (inside_ < width_ && queue_.empty()) {
+      ++inside_;
+      return;
+    }
+    // In line: woken alone when a caller leaving hands over its place.
+    Waiter me;
+    queue_.push_back(&me);
+    me.cv.wait(lock, [&] { return me.admitted; });
   }
   void leave() {
     std::lock_guard lock(m_);
-    ++served_;
-    cv_.notify_all();
+    if (queue_.empty()) {
+      --inside_;
+      return;
+    }
+    Waiter* next = queue_.front();
+    queue_.pop_front();
+    next->admitted = true;
+    next->cv.notify_one();
   }
   // Callers waiting to enter (for tests).
   int waiting() const {
     std::lock_guard lock(m_);
-    return int(next_ - admitted_);
+    return int(queue_.size());
   }
   int width() const { return width_; }
 
@@ -48,12 +60,14 @@ class FifoGate {
   };
 
  private:
+  struct Waiter {
+    std::condition_variable cv;
+    bool admitted = false;
+  };
   const int width_;
   mutable std::mutex m_;
-  std::condition_variable cv_;
-  std::uint64_t next_ = 0;      // the next ticket given out
-  std::uint64_t admitted_ = 0;  // tickets let through so far
-  std::uint64_t served_ = 0;    // callers that have left
+  int inside_ = 0;
+  std::deque<Waiter*> queue_;  // in the order they came
 };
 
 }  // namespace vlm
