@@ -76,18 +76,7 @@ Samples measure(int most, const std::function<int()>& once) {
 QSqlDatabase floorConnection(const BenchDb& e) {
   const auto t = StoreTarget::parse(e.target);
   if (!t) throw std::runtime_error("bad database: " + e.target.toStdString());
-  const bool pg = t->engine == vlm::server::Engine::Postgres;
-  QSqlDatabase d = QSqlDatabase::addDatabase(pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
-                                             QStringLiteral("floor"));
-  if (pg) {
-    d.setHostName(t->host);
-    d.setPort(t->port);
-    d.setUserName(t->user);
-    d.setPassword(t->password);
-    d.setDatabaseName(t->database);
-  } else {
-    d.setDatabaseName(t->path);
-  }
+  QSqlDatabase d = vlm::server::addConnection(*t, QStringLiteral("floor"));
   if (!d.open()) throw std::runtime_error(d.lastError().text().toStdString());
   return d;
 }

@@ -95,21 +95,13 @@ QSqlDatabase ConnectionPool::database() {
   const QString name = QStringLiteral("vlmstore-%1-%2")
                            .arg(serial_)
                            .arg(quintptr(QThread::currentThreadId()), 0, 16);
-  const bool pg = target_.engine == Engine::Postgres;
-  QSqlDatabase db =
-      QSqlDatabase::addDatabase(pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
-  if (pg) {
-    db.setHostName(target_.host);
-    db.setPort(target_.port);
-    db.setUserName(target_.user);
-    db.setPassword(target_.password);
-    db.setDatabaseName(target_.database);
+  QSqlDatabase db = addConnection(target_, name);
+  if (target_.engine == Engine::Postgres) {
     // A server that does not answer is reported, not waited for.
     db.setConnectOptions(target_.options.isEmpty()
                              ? QStringLiteral("connect_timeout=10")
                              : QStringLiteral("connect_timeout=10;") + target_.options);
   } else {
-    db.setDatabaseName(target_.path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
   }
   {
@@ -122,6 +114,22 @@ QSqlDatabase ConnectionPool::database() {
   }
   tConnections.byPool.emplace(serial_, name);
   open(db);
+  return db;
+}
+
+QSqlDatabase addConnection(const StoreTarget& target, const QString& name) {
+  if (target.engine == Engine::Sqlite) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(target.path);
+    return db;
+  }
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+  db.setHostName(target.host);
+  db.setPort(target.port);
+  db.setUserName(target.user);
+  db.setPassword(target.password);
+  db.setDatabaseName(target.database);
+  if (!target.options.isEmpty()) db.setConnectOptions(target.options);
   return db;
 }
 

@@ -77,6 +77,10 @@ class Sql {
 // Statements this thread keeps prepared (for the tests of the cache).
 std::size_t keptStatements();
 
+// A new named connection to the target's database, not yet open: the
+// driver of its engine and where it is.
+QSqlDatabase addConnection(const StoreTarget& target, const QString& name);
+
 // A statement run as it stands, not prepared (transaction control, schema).
 void runStatement(const QSqlDatabase& db, const QString& text);
 

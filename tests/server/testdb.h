@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "store/dialect.h"
+#include "store/sqlconnection.h"
 #include "store/store.h"
 
 namespace vlm::server::test {
@@ -44,18 +45,7 @@ inline void runOn(const QString& database, const QString& sql) {
   static std::atomic<int> serial{0};
   const QString name = QStringLiteral("vlmtest-direct-%1").arg(++serial);
   {
-    const bool pg = t->engine == Engine::Postgres;
-    QSqlDatabase db =
-        QSqlDatabase::addDatabase(pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
-    if (pg) {
-      db.setHostName(t->host);
-      db.setPort(t->port);
-      db.setUserName(t->user);
-      db.setPassword(t->password);
-      db.setDatabaseName(t->database);
-    } else {
-      db.setDatabaseName(t->path);
-    }
+    QSqlDatabase db = addConnection(*t, name);
     if (!db.open()) throw std::runtime_error(db.lastError().text().toStdString());
     QSqlQuery q(db);
     if (!q.exec(sql))
