@@ -430,10 +430,13 @@ TEST_F(Access, EveryOperationAnswersOnlyThoseWhoMayActForTheAccount) {
         continue;
       }
       EXPECT_EQ(sonuc, 0) << ne;
-      if (islem.degistirir) EXPECT_EQ(durum(), once) << ne;
+      if (islem.degistirir) {
+        EXPECT_EQ(durum(), once) << ne;
+      }
       // Without a proven user only the login's own operation answers.
-      if ((rol == Kimliksiz || rol == YanlisSifre) && QLatin1String(islem.ad) != "BuyukGetir")
+      if ((rol == Kimliksiz || rol == YanlisSifre) && QLatin1String(islem.ad) != "BuyukGetir") {
         EXPECT_EQ(hata.toStdString(), kDogrulanmadi) << ne;
+      }
     }
   }
 }
