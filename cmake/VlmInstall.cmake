@@ -91,9 +91,11 @@ set(CPACK_DEBIAN_CLIENT_PACKAGE_SECTION x11)
 
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME velmora-server)
 set(CPACK_COMPONENT_SERVER_DESCRIPTION
-  "Velmora Otomotiv B2B application server\nThe application server of the Velmora B2B ordering program and the\ndistributor's web side, on an SQLite database, as a systemd service.")
+  "Velmora Otomotiv B2B application server\nThe application server of the Velmora B2B ordering program and the\ndistributor's web side, on an SQLite database (or PostgreSQL, with\nlibqt6sql6-psql), as a systemd service.")
 set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "libqt6sql6-sqlite, adduser")
 set(CPACK_DEBIAN_SERVER_PACKAGE_RECOMMENDS "sqlite3")
+# Qt's PostgreSQL driver, loaded only for a postgresql:// database.
+set(CPACK_DEBIAN_SERVER_PACKAGE_SUGGESTS "libqt6sql6-psql")
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
   "${_ctl}/conffiles;${_ctl}/postinst;${_ctl}/prerm;${_ctl}/postrm")

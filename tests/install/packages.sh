@@ -56,6 +56,8 @@ LIST
 for deb in "$client" "$server"; do
   if names "$deb" Depends | grep -E -- '-dev$'; then fail "$(basename "$deb") depends on a development package"; fi
 done
+# The PostgreSQL driver is offered, not forced on an SQLite installation.
+names "$server" Suggests | grep -qx libqt6sql6-psql || fail "the server does not suggest libqt6sql6-psql"
 [ "$(field "$client" Package)" = velmora-client ] || fail "client package name"
 [ "$(field "$server" Package)" = velmora-server ] || fail "server package name"
 
