@@ -2,8 +2,8 @@
 // Where a store keeps its data, and what differs between the two engines
 // it runs on. The store's SQL is written once, in the words both engines
 // accept; the few places where they part (the schema's column types, the
-// greater of two values, how a write transaction begins, locks, how the
-// catalogue is searched) ask the dialect.
+// greater of two values, how a write transaction begins, locks) ask the
+// dialect. The searches' index kinds are productsearch.h's.
 #include <QString>
 #include <QStringList>
 #include <optional>
