@@ -33,6 +33,7 @@
 #include "error.h"
 #include "harness.h"
 #include "store/dialect.h"
+#include "serverport.h"
 #include "testdb.h"
 
 using namespace vlm;
@@ -54,7 +55,6 @@ constexpr int kIlkMiktar = 20000;
 struct OrtakVeritabani {
   QTemporaryDir dir;
   std::unique_ptr<TestDatabase> testDb;
-  QString pgSunucu, pgAdi;  // a database made here on `pgSunucu`
   QString hedef;            // what --db is given
   std::unique_ptr<Store> store;
   QList<DemoUser> users;
@@ -70,25 +70,15 @@ struct OrtakVeritabani {
       : testDb(std::make_unique<TestDatabase>(dir.filePath(QStringLiteral("ortak.db")))) {
     hedef = testDb->target();
   }
-  explicit OrtakVeritabani(const QString& sunucu) : pgSunucu(sunucu) {
-    static std::atomic<int> sira{0};
-    pgAdi = QStringLiteral("vlm_coklu_%1_%2").arg(QCoreApplication::applicationPid()).arg(++sira);
-    runOn(pgSunucu, QStringLiteral("CREATE DATABASE ") + pgAdi);
-    QUrl url(pgSunucu);
-    url.setPath(QLatin1Char('/') + pgAdi);
-    hedef = url.toString();
+  // On a PostgreSQL server of the test's own.
+  explicit OrtakVeritabani(const QString& sunucu)
+      : testDb(std::make_unique<TestDatabase>(QString(), sunucu)) {
+    hedef = testDb->target();
     doldur();
   }
   ~OrtakVeritabani() {
     kapat();
     store.reset();
-    if (!pgAdi.isEmpty()) {
-      try {
-        runOn(pgSunucu,
-              QStringLiteral("DROP DATABASE IF EXISTS ") + pgAdi + QStringLiteral(" WITH (FORCE)"));
-      } catch (...) {
-      }
-    }
   }
 
   QList<DemoUser> bayiler() const {
@@ -177,11 +167,7 @@ class SunucuSureci {
   // Waits until it listens (the demo data takes seconds, more under the
   // sanitizers); throws with its output and log when it stopped instead.
   void hazir() {
-    while (!cikti_.contains(QStringLiteral("Web:")) && p_.waitForReadyRead(180000))
-      cikti_ += QString::fromUtf8(p_.readAllStandardOutput());
-    port_ = cikti_.section(QStringLiteral("Uygulama sunucusu: 127.0.0.1:"), 1)
-                .section('\n', 0, 0)
-                .toInt();
+    port_ = waitForServerPort(p_, 180000, cikti_);
     if (port_ > 0) return;
     p_.waitForFinished(10000);
     QFile log(gunluk_);

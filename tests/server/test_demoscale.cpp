@@ -2,7 +2,6 @@
 // catalogue of any size, and `vlm-server --demo-products N`.
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
@@ -16,6 +15,7 @@
 #include "proxim.h"
 #include "rules/rules.h"
 #include "store/store.h"
+#include "serverport.h"
 #include "testdb.h"
 
 using namespace vlm;
@@ -235,13 +235,7 @@ TEST(DemoProductsOption, MakesTheCatalogueTheServerServes) {
                 "--web-port", "0"});
   ASSERT_TRUE(server.waitForStarted());
   QString started;
-  const QDeadlineTimer deadline(60000);
-  while (!started.contains(QStringLiteral("Web:")) && !deadline.hasExpired() &&
-         server.waitForReadyRead(int(deadline.remainingTime())))
-    started += QString::fromUtf8(server.readAllStandardOutput());
-  const int port = started.section(QStringLiteral("Uygulama sunucusu: 127.0.0.1:"), 1)
-                       .section('\n', 0, 0)
-                       .toInt();
+  const int port = vlm::server::test::waitForServerPort(server, 60000, started);
   ASSERT_GT(port, 0) << started.toStdString();
   {
     Connection con;

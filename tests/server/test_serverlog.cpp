@@ -12,6 +12,7 @@
 #include "command.h"
 #include "harness.h"
 #include "serverlog.h"
+#include "serverport.h"
 
 using namespace vlm;
 using namespace vlm::server;
@@ -205,10 +206,7 @@ TEST(ServerLog, TheProgramsStandardErrorHasNoPassword) {
                   "0", "--log-level", QString::fromLatin1(c.level)});
     ASSERT_TRUE(server.waitForStarted());
     QString started;
-    while (!started.contains(QStringLiteral("Web:")) && server.waitForReadyRead(30000))
-      started += QString::fromUtf8(server.readAllStandardOutput());
-    const int port =
-        started.section(QStringLiteral("Uygulama sunucusu: 127.0.0.1:"), 1).section('\n', 0, 0).toInt();
+    const int port = test::waitForServerPort(server, 30000, started);
     ASSERT_GT(port, 0) << started.toStdString();
     {
       Connection con;

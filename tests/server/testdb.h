@@ -57,7 +57,10 @@ inline void runOn(const QString& database, const QString& sql) {
 class TestDatabase {
  public:
   // `sqliteFile` is where the database lives on SQLite.
-  explicit TestDatabase(const QString& sqliteFile) : server_(testPgServer()) {
+  explicit TestDatabase(const QString& sqliteFile) : TestDatabase(sqliteFile, testPgServer()) {}
+  // On the PostgreSQL server `pgServer` (a URL), or in `sqliteFile` when
+  // it is empty.
+  TestDatabase(const QString& sqliteFile, const QString& pgServer) : server_(pgServer) {
     if (server_.isEmpty()) {
       target_ = sqliteFile;
       return;
